@@ -3,7 +3,6 @@
 #include "core/IniText.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <optional>
 
@@ -58,8 +57,10 @@ void Settings::writeBool(const QString& section, const QString& key, bool value)
 }
 
 void Settings::writeString(const QString& section, const QString& key, const QString& value) {
-    const QFileInfo info(filePath_);
-    if (info.exists() && !info.isWritable()) return;  // a read-only file keeps its values
+    // A file without write permission keeps its values (checked by its mode bits, so this holds
+    // for an administrator too, as the read-only attribute does).
+    constexpr auto kWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (QFile::exists(filePath_) && !(QFile::permissions(filePath_) & kWrite)) return;
     IniText ini = load(filePath_);
     if (ini.value(section, key) == value) return;
     ini.setValue(section, key, value);
