@@ -7,7 +7,7 @@ namespace {
 // Used until a real service is installed (command-line tools): messages go to stderr and
 // every question is declined.
 class ConsoleDialogs final : public Dialogs {
-public:
+  public:
     int message(const Message& m) override {
         qWarning().noquote() << m.caption << ":" << m.text;
         if (m.buttons & No) return No;
@@ -34,7 +34,9 @@ Dialogs& Dialogs::instance() {
     return installed() ? *installed() : console;
 }
 
-void Dialogs::install(Dialogs* dialogs) { installed() = dialogs; }
+void Dialogs::install(Dialogs* dialogs) {
+    installed() = dialogs;
+}
 
 void Dialogs::inform(const QString& text, const QString& caption) {
     instance().message({caption, text, Icon::Information, Ok, false});

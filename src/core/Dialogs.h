@@ -7,7 +7,7 @@
 // a text prompt and the file and folder choosers. The program installs the Qt dialogs;
 // tests install a scripted implementation that records each question and answers it.
 class Dialogs {
-public:
+  public:
     enum class Icon { None, Information, Warning, Error, Question };
     // Buttons combine as flags; message() returns the one pressed.
     enum Button { Ok = 0x1, Cancel = 0x2, Yes = 0x4, No = 0x8 };

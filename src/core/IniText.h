@@ -9,7 +9,7 @@
 // Section and key names match without regard to case; where a name occurs twice the first
 // one counts. Lines that are neither are kept untouched and otherwise ignored.
 class IniText {
-public:
+  public:
     IniText() = default;
     // UTF-8 text; a byte-order mark and CR LF line ends are accepted.
     static IniText parse(const QByteArray& bytes);
@@ -21,7 +21,7 @@ public:
     // UTF-8 without a byte-order mark, keeping the line ends the text came with.
     QByteArray toBytes() const;
 
-private:
+  private:
     struct Span {
         int header = -1;  // index of the "[Section]" line
         int end = 0;      // one past the section's last line

@@ -21,8 +21,8 @@ QString withSeparator(QString folder) {
 // The existing entry of dir whose name equals name without regard to case, or name itself.
 QString matchEntry(const QDir& dir, const QString& name) {
     if (name == "." || name == ".." || QFileInfo::exists(dir.filePath(name))) return name;
-    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                              QDir::NoDotAndDotDot);
+    const QStringList entries =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
     }
@@ -40,7 +40,8 @@ QString root() {
 }
 
 void setRoot(const QString& folder) {
-    overrideRoot() = folder.isEmpty() ? QString() : withSeparator(QFileInfo(folder).absoluteFilePath());
+    overrideRoot() =
+        folder.isEmpty() ? QString() : withSeparator(QFileInfo(folder).absoluteFilePath());
 }
 
 QString resolve(const QString& base, const QString& relative) {
@@ -56,7 +57,9 @@ QString resolve(const QString& base, const QString& relative) {
     return QDir::toNativeSeparators(current);
 }
 
-QString path(const QString& relative) { return resolve(root(), relative); }
+QString path(const QString& relative) {
+    return resolve(root(), relative);
+}
 
 QString homeDefault(const QString& windowsPath) {
     static const QRegularExpression drive(R"(^[A-Za-z]:[\\/])");

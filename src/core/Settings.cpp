@@ -30,8 +30,12 @@ std::optional<int> parseInteger(const QString& text) {
 
 Settings::Settings(QString filePath) : filePath_(std::move(filePath)) {}
 
-Settings* Settings::instance() { return current(); }
-void Settings::setInstance(Settings* settings) { current() = settings; }
+Settings* Settings::instance() {
+    return current();
+}
+void Settings::setInstance(Settings* settings) {
+    current() = settings;
+}
 
 int Settings::readInteger(const QString& section, const QString& key, int defaultValue) const {
     const auto text = load(filePath_).value(section, key);

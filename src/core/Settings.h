@@ -7,7 +7,7 @@
 // through a temporary file renamed over the old one, so a crash never leaves half a file.
 // Reads never fail (they give the caller's default); a write that fails is silently lost.
 class Settings {
-public:
+  public:
     explicit Settings(QString filePath);
 
     // The one settings object of the run (opened by the hub form before anything reads it).
@@ -28,6 +28,6 @@ public:
 
     const QString& filePath() const { return filePath_; }
 
-private:
+  private:
     QString filePath_;
 };

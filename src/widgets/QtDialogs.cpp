@@ -11,11 +11,16 @@ namespace {
 
 QMessageBox::Icon toQt(Dialogs::Icon icon) {
     switch (icon) {
-        case Dialogs::Icon::Information: return QMessageBox::Information;
-        case Dialogs::Icon::Warning: return QMessageBox::Warning;
-        case Dialogs::Icon::Error: return QMessageBox::Critical;
-        case Dialogs::Icon::Question: return QMessageBox::Question;
-        case Dialogs::Icon::None: break;
+        case Dialogs::Icon::Information:
+            return QMessageBox::Information;
+        case Dialogs::Icon::Warning:
+            return QMessageBox::Warning;
+        case Dialogs::Icon::Error:
+            return QMessageBox::Critical;
+        case Dialogs::Icon::Question:
+            return QMessageBox::Question;
+        case Dialogs::Icon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
@@ -63,7 +68,8 @@ QString QtDialogs::openFile(const FileRequest& r) {
 }
 
 QString QtDialogs::saveFile(const FileRequest& r) {
-    const QString start = r.defaultName.isEmpty() ? r.folder : QDir(r.folder).filePath(r.defaultName);
+    const QString start =
+        r.defaultName.isEmpty() ? r.folder : QDir(r.folder).filePath(r.defaultName);
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), r.title, start, r.filter);
 }
 

@@ -5,7 +5,7 @@
 // The dialogs service of the running program: Qt message boxes and file dialogs,
 // parented to the active window so they stay on top of it.
 class QtDialogs final : public Dialogs {
-public:
+  public:
     int message(const Message& message) override;
     std::optional<QString> prompt(const QString& title, const QString& label,
                                   const QString& initial) override;

@@ -2,9 +2,9 @@
 #include "core/TempSweep.h"
 #include "support/TempProgramFolder.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 namespace {
 

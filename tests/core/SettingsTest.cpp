@@ -1,18 +1,18 @@
 #include "core/Settings.h"
 #include "support/TempProgramFolder.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 namespace {
 
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     TempProgramFolder folder;
     QString path = folder.root() + "Config.ini";
     Settings settings{path};
@@ -61,8 +61,8 @@ TEST_F(SettingsTest, HintCounterCountsDownThenStaysAtZero) {
 TEST_F(SettingsTest, HandEditedFileIsReadForgivingly) {
     struct Case {
         const char* key;
-        int readInt;   // readInteger with default 7
-        bool readBool; // readBool with default true
+        int readInt;    // readInteger with default 7
+        bool readBool;  // readBool with default true
     };
     folder.write("Config.ini",
                  "\xEF\xBB\xBF; a comment\r\n"
@@ -77,8 +77,8 @@ TEST_F(SettingsTest, HandEditedFileIsReadForgivingly) {
                  "Dup=9\r\n"
                  "[Other]\r\n"
                  "Two=99\r\n");
-    const Case cases[] = {{"Two", 2, true},  {"Zero", 0, false}, {"Word", 7, true},
-                          {"Empty", 7, true}, {"Neg", -5, true},  {"Dup", 1, true},
+    const Case cases[] = {{"Two", 2, true},    {"Zero", 0, false}, {"Word", 7, true},
+                          {"Empty", 7, true},  {"Neg", -5, true},  {"Dup", 1, true},
                           {"Missing", 7, true}};
     for (const Case& c : cases) {
         EXPECT_EQ(settings.readInteger("SystemSet", c.key, 7), c.readInt) << c.key;

@@ -1,8 +1,12 @@
 #include "support/ScriptedDialogs.h"
 
-ScriptedDialogs::ScriptedDialogs() : previous_(&Dialogs::instance()) { Dialogs::install(this); }
+ScriptedDialogs::ScriptedDialogs() : previous_(&Dialogs::instance()) {
+    Dialogs::install(this);
+}
 
-ScriptedDialogs::~ScriptedDialogs() { Dialogs::install(previous_); }
+ScriptedDialogs::~ScriptedDialogs() {
+    Dialogs::install(previous_);
+}
 
 QStringList ScriptedDialogs::messageTexts() const {
     QStringList texts;

@@ -11,8 +11,8 @@
 // An unscripted message gets the first of Ok/Yes in its buttons; an unscripted prompt or
 // file question is cancelled.
 class ScriptedDialogs final : public Dialogs {
-public:
-    ScriptedDialogs();   // installs itself
+  public:
+    ScriptedDialogs();            // installs itself
     ~ScriptedDialogs() override;  // restores the previous service
 
     struct Asked {
@@ -38,7 +38,7 @@ public:
     QString saveFile(const FileRequest& request) override;
     QString chooseFolder(const QString& title, const QString& folder) override;
 
-private:
+  private:
     QString nextPath();
 
     Dialogs* previous_;

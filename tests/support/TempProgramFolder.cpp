@@ -6,11 +6,17 @@
 #include <QFile>
 #include <QFileInfo>
 
-TempProgramFolder::TempProgramFolder() { ProgramFolder::setRoot(dir_.path()); }
+TempProgramFolder::TempProgramFolder() {
+    ProgramFolder::setRoot(dir_.path());
+}
 
-TempProgramFolder::~TempProgramFolder() { ProgramFolder::setRoot({}); }
+TempProgramFolder::~TempProgramFolder() {
+    ProgramFolder::setRoot({});
+}
 
-QString TempProgramFolder::root() const { return ProgramFolder::root(); }
+QString TempProgramFolder::root() const {
+    return ProgramFolder::root();
+}
 
 QString TempProgramFolder::write(const QString& relative, const QByteArray& bytes) const {
     const QString path = QDir(dir_.path()).filePath(relative);
@@ -20,4 +26,6 @@ QString TempProgramFolder::write(const QString& relative, const QByteArray& byte
     return path;
 }
 
-QString TempProgramFolder::fixtures() { return qEnvironmentVariable("VOCALO_FIXTURES"); }
+QString TempProgramFolder::fixtures() {
+    return qEnvironmentVariable("VOCALO_FIXTURES");
+}

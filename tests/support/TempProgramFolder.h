@@ -5,7 +5,7 @@
 
 // A fresh program folder for one test: ProgramFolder points at it while the object lives.
 class TempProgramFolder {
-public:
+  public:
     TempProgramFolder();
     ~TempProgramFolder();
 
@@ -15,6 +15,6 @@ public:
     // The folder of the tiny test course (tests/fixtures).
     static QString fixtures();
 
-private:
+  private:
     QTemporaryDir dir_;
 };

@@ -1,0 +1,54 @@
+#include "store/CodePage.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace {
+
+const char* iconvName(CodePage page) {
+    return page == CodePage::Western1252 ? "CP1252" : "GB18030";
+}
+
+// Converts with iconv; an input sequence it cannot convert is replaced by '?' and skipped
+// (skipUnit bytes: one UTF-8 character or one byte).
+QByteArray convert(const QByteArray& input, const char* to, const char* from, bool fromUtf8) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    QByteArray out;
+    std::vector<char> buffer(input.size() * 4 + 16);
+    char* in = const_cast<char*>(input.constData());
+    size_t inLeft = static_cast<size_t>(input.size());
+    while (inLeft > 0) {
+        char* outPtr = buffer.data();
+        size_t outLeft = buffer.size();
+        const size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        out.append(buffer.data(), static_cast<qsizetype>(outPtr - buffer.data()));
+        if (r != static_cast<size_t>(-1)) break;
+        if (errno == E2BIG) continue;
+        // EILSEQ or EINVAL: replace one unit and go on.
+        out.append('?');
+        size_t skip = 1;
+        if (fromUtf8) {
+            const auto lead = static_cast<unsigned char>(*in);
+            skip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        }
+        skip = std::min(skip, inLeft);
+        in += skip;
+        inLeft -= skip;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    iconv_close(cd);
+    return out;
+}
+
+}  // namespace
+
+QByteArray encodeText(const QString& text, CodePage page) {
+    return convert(text.toUtf8(), iconvName(page), "UTF-8", true);
+}
+
+QString decodeText(const QByteArray& bytes, CodePage page) {
+    return QString::fromUtf8(convert(bytes, "UTF-8", iconvName(page), false));
+}

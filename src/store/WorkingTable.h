@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <optional>
+#include <vector>
+
+// A frame's copy of its lesson: a table in the in-memory database "MEMORY" with a cursor over its
+// rows in ID order. Displays, speaking and judging work on the current record; drills use it as a
+// queue (remove the current word, move it to the back). Rows are mirrored in memory so moving,
+// counting and reading never query the engine.
+class WorkingTable : public QObject {
+    Q_OBJECT
+  public:
+    explicit WorkingTable(QString tableName, QObject* parent = nullptr);
+
+    const QString& tableName() const { return table_; }
+
+    // Drops and creates the table from the frame's script (see translateTableScript) and opens it
+    // empty. False when the engine refuses the script.
+    bool create(const QStringList& scriptLines);
+    // Re-reads the table from the engine ("Select * From <table>") and goes to the first record.
+    bool reopen();
+    void close();
+    bool isOpen() const { return open_; }
+
+    QStringList fields() const { return fields_; }
+    int recordCount() const { return static_cast<int>(rows_.size()); }
+    bool isEmpty() const { return rows_.empty(); }
+    // Position from 1; 0 when the table is empty.
+    int recNo() const { return rows_.empty() ? 0 : current_ + 1; }
+    bool isFirst() const { return current_ == 0; }
+    bool isLast() const { return current_ + 1 >= recordCount(); }
+
+    void first();
+    void last();
+    bool next();   // false (and no move) on the last record
+    bool prior();  // false (and no move) on the first record
+    void moveTo(int recNo);
+
+    QVariant value(const QString& field) const;
+    QString text(const QString& field) const { return value(field).toString(); }
+    QByteArray blob(const QString& field) const { return value(field).toByteArray(); }
+    QVariant valueAt(int recNo, const QString& field) const;
+    // Writes one field of the current record through to the engine.
+    bool setValue(const QString& field, const QVariant& value);
+
+    // Appends a record (fields not given stay null) and makes it current.
+    bool append(const QVariantMap& values);
+    // Deletes the current record; the following one becomes current, or the preceding one
+    // when the last was deleted.
+    bool removeCurrent();
+    // Deletes the current record and appends it again with every field (clips and flag
+    // included), then goes to the first record. One notification, on the first record.
+    bool moveCurrentToBack();
+
+    // While held, no notification is sent and views are not refreshed; the release refreshes
+    // views once and, if the record changed meanwhile, notifies once.
+    void holdNotifications();
+    void releaseNotifications();
+
+    // Copies the table into another database (e.g. "UnFinishedDB"), replacing its table there.
+    bool saveTo(const QString& alias, const QString& savedTable) const;
+    // Replaces this table with a copy of a saved table and opens it on the first record.
+    // False (and the working table left closed) when the saved table is missing or damaged.
+    bool restoreFrom(const QString& alias, const QString& savedTable);
+
+    // The rows as stored (for views): one value per field in fields() order.
+    const QVector<QVariant>& rowValues(int row) const {
+        return rows_[static_cast<size_t>(row)].values;
+    }
+
+  signals:
+    // The current record changed: a move, an append, a removal or a reload.
+    void afterScroll();
+    // Views: the whole content changes now / has changed.
+    void aboutToReset();
+    void didReset();
+    // Views: one row's values changed.
+    void rowChanged(int row);
+
+  private:
+    struct Row {
+        qint64 id = 0;
+        QVector<QVariant> values;
+    };
+    QSqlDatabase memory() const;
+    int column(const QString& field) const;
+    bool loadRows();
+    bool insertRow(const QVector<QVariant>& values, qint64* id);
+    void setCurrent(int index, bool force);
+    void beginChange();
+    void endChange();
+
+    QString table_;
+    QStringList fields_;
+    QHash<QString, int> columns_;  // lower-case field name → index
+    int idColumn_ = -1;
+    std::vector<Row> rows_;
+    int current_ = 0;
+    bool open_ = false;
+    int hold_ = 0;
+    bool pendingScroll_ = false;
+    std::optional<QSqlQuery> insert_;  // prepared once per opened table
+};

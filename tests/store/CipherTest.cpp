@@ -1,0 +1,75 @@
+#include "store/CodePage.h"
+#include "store/TextCipher.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kKey = "Zelkon-Test-Key";
+
+TEST(TextCipher, LengthFollowsWholeZeroPaddedBlocks) {
+    struct Case {
+        QString text;
+        int hexDigits;
+    };
+    const Case cases[] = {{"", 16}, {"abcdefgh", 16}, {"abcdefghi", 32}, {"ab", 16}};
+    for (const Case& c : cases) {
+        const QString hex = TextCipher::encipher(c.text, CodePage::Western1252, kKey);
+        EXPECT_EQ(hex.size(), c.hexDigits) << c.text.toStdString();
+        EXPECT_EQ(hex, hex.toUpper());
+        EXPECT_EQ(TextCipher::decipher(hex, CodePage::Western1252, kKey), c.text);
+    }
+}
+
+TEST(TextCipher, SpanishAndChineseSurviveTheirCodePages) {
+    const QString spanish = "¿Señor Muñoz? ¡Adiós, pingüino! áéíóú ÁÉÍÓÚ";
+    const QString chinese = "你好；再见（复数）";
+    const QString hexEs = TextCipher::encipher(spanish, CodePage::Western1252, kKey);
+    EXPECT_EQ(TextCipher::decipher(hexEs, CodePage::Western1252, kKey), spanish);
+    const QString hexZh = TextCipher::encipher(chinese, CodePage::Chinese, kKey);
+    EXPECT_EQ(TextCipher::decipher(hexZh, CodePage::Chinese, kKey), chinese);
+    // The Chinese code page also keeps Spanish letters that code page 936 would lose.
+    EXPECT_EQ(TextCipher::decipher(TextCipher::encipher("ñ ¿ ¡ 你", CodePage::Chinese, kKey),
+                                   CodePage::Chinese, kKey),
+              "ñ ¿ ¡ 你");
+    // Single-byte Spanish: one byte per letter, so "señor" fits one block.
+    EXPECT_EQ(encodeText("señor", CodePage::Western1252), QByteArray("se\xF1or"));
+    // GBK characters keep their code page 936 bytes.
+    EXPECT_EQ(encodeText("你好", CodePage::Chinese), QByteArray("\xC4\xE3\xBA\xC3"));
+    EXPECT_EQ(encodeText("你", CodePage::Western1252), QByteArray("?"));
+}
+
+TEST(TextCipher, MatchesPublishedDesVector) {
+    // Key 13 34 57 79 9B BC DF F1 with plaintext 01 23 45 67 89 AB CD EF enciphers to
+    // 85 E8 13 54 0F 0A B4 05 (the classic worked DES example). The key string folds byte j
+    // into key byte (j + 1) mod 8, so the key bytes are given rotated by one.
+    const QByteArray keyString = QByteArray::fromHex("3457799BBCDFF113");
+    ASSERT_EQ(TextCipher::foldKey(keyString).toHex(), "133457799bbcdff1");
+    const QByteArray plain = QByteArray::fromHex("0123456789ABCDEF");
+    EXPECT_EQ(TextCipher::encryptBlocks(plain, keyString).toHex(), "85e813540f0ab405");
+    // The same through the text routine: those bytes are a Windows-1252 text.
+    const QString text = decodeText(plain, CodePage::Western1252);
+    EXPECT_EQ(TextCipher::encipher(text, CodePage::Western1252, keyString), "85E813540F0AB405");
+}
+
+TEST(TextCipher, KeyFoldingWrapsAndAddsModulo256) {
+    QByteArray key(9, '\0');
+    key[0] = char(0xF0);
+    key[7] = 0x01;  // lands in byte 0
+    key[8] = 0x20;  // byte 8 lands in byte 1 with byte 0 of the string: 0xF0 + 0x20 wraps
+    EXPECT_EQ(TextCipher::foldKey(key).toHex(), "0110000000000000");
+}
+
+TEST(TextCipher, MalformedCipherTextDecipheresToEmpty) {
+    const QString good = TextCipher::encipher("hola", CodePage::Western1252, kKey);
+    const QString cases[] = {
+        "", "ABC", "XYZ0000000000000", good.left(15), good.left(14), good + "0", "   " + good};
+    for (const QString& c : cases)
+        EXPECT_EQ(TextCipher::decipher(c, CodePage::Western1252, kKey), "") << c.toStdString();
+    // Lower-case digits are still hexadecimal.
+    EXPECT_EQ(TextCipher::decipher(good.toLower(), CodePage::Western1252, kKey), "hola");
+    // A different key gives other bytes, never a crash.
+    TextCipher::decipher(good, CodePage::Chinese, "other");
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+#include "store/Databases.h"
+#include "store/TableScript.h"
+#include "store/WorkingTable.h"
+#include "store/WorkingTableModel.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempProgramFolder.h"
+
+#include <gtest/gtest.h>
+#include <QSignalSpy>
+#include <QSqlQuery>
+
+namespace {
+
+const QStringList kWordTempScript = {"Drop table WordTemp;",
+                                     "Create table WordTemp(",
+                                     "  ID AUTOINC,",
+                                     "  DanCi WideString(200),",
+                                     "  YinBiao WideString(200),",
+                                     "  CiXing WideString(10),",
+                                     "  CiYi WideString(200),",
+                                     "  Sound_Vq BLOB,",
+                                     "  Sound_Chi BLOB,",
+                                     "  Lesson WideString(50),",
+                                     "  Unit WideString(50),",
+                                     "  Book WideString(50),",
+                                     "  GD_Flag CHAR(1)",
+                                     "  );",
+                                     "select * from WordTemp;"};
+
+class WorkingTableTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(table.create(kWordTempScript));
+        for (const char* word : {"uno", "dos", "tres", "cuatro", "cinco"}) {
+            ASSERT_TRUE(table.append({{"DanCi", word},
+                                      {"CiYi", QString("义") + word},
+                                      {"Sound_Vq", QByteArray("es-") + word + '\0'},
+                                      {"Sound_Chi", QByteArray("zh-") + word},
+                                      {"GD_Flag", "0"}}));
+        }
+        table.first();
+    }
+    void TearDown() override { Databases::instance().reset(); }
+
+    QStringList words() const {
+        QStringList out;
+        for (int r = 1; r <= table.recordCount(); ++r) out << table.valueAt(r, "DanCi").toString();
+        return out;
+    }
+
+    TempProgramFolder folder;
+    ScriptedDialogs dialogs;
+    WorkingTable table{"WordTemp"};
+};
+
+TEST(TableScript, MapsTypesAndToleratesMissingTable) {
+    const QStringList sql = translateTableScript(
+        {"Drop table T;", "Create table T(", " ID AUTOINC,", " A WideString(20),", " B STRING(10),",
+         " C CHAR(1), D BLOB", " );", "select * from T;"});
+    ASSERT_EQ(sql.size(), 3);
+    EXPECT_EQ(sql[0], "DROP TABLE IF EXISTS T");
+    EXPECT_EQ(sql[1].simplified(),
+              "Create table T( ID INTEGER PRIMARY KEY AUTOINCREMENT, A TEXT, B TEXT, C TEXT, D "
+              "BLOB )");
+}
+
+TEST_F(WorkingTableTest, StringsStayTextEvenWhenTheyLookNumeric) {
+    table.moveTo(2);
+    ASSERT_TRUE(table.setValue("CiXing", "00123"));
+    ASSERT_TRUE(table.reopen());
+    EXPECT_EQ(table.valueAt(2, "CiXing").toString(), "00123");
+}
+
+TEST_F(WorkingTableTest, CursorMovesAndRecordNumbers) {
+    EXPECT_EQ(table.recordCount(), 5);
+    EXPECT_EQ(table.recNo(), 1);
+    EXPECT_FALSE(table.prior());
+    EXPECT_TRUE(table.next());
+    EXPECT_EQ(table.text("DanCi"), "dos");
+    table.last();
+    EXPECT_FALSE(table.next());
+    EXPECT_EQ(table.recNo(), 5);
+    table.moveTo(3);
+    EXPECT_EQ(table.text("danci"), "tres");
+    EXPECT_EQ(table.valueAt(4, "CiYi").toString(), "义cuatro");
+}
+
+TEST_F(WorkingTableTest, RemoveMakesTheFollowingOrPrecedingRecordCurrent) {
+    struct Step {
+        int at;               // record to remove
+        const char* current;  // word current afterwards
+        int recNo;
+    };
+    const Step steps[] = {
+        {2, "tres", 2}, {4, "cuatro", 3}, {1, "tres", 1}, {1, "cuatro", 1}, {1, "", 0}};
+    for (const Step& s : steps) {
+        table.moveTo(s.at);
+        ASSERT_TRUE(table.removeCurrent());
+        EXPECT_EQ(table.text("DanCi"), s.current) << "after removing " << s.at;
+        EXPECT_EQ(table.recNo(), s.recNo);
+    }
+    EXPECT_TRUE(table.isEmpty());
+    EXPECT_FALSE(table.removeCurrent());
+}
+
+TEST_F(WorkingTableTest, MoveToBackKeepsEveryFieldAndGoesToFirst) {
+    table.moveTo(1);
+    ASSERT_TRUE(table.setValue("GD_Flag", "1"));
+    QSignalSpy scrolls(&table, &WorkingTable::afterScroll);
+    ASSERT_TRUE(table.moveCurrentToBack());
+    EXPECT_EQ(scrolls.count(), 1) << "one notification, on the new first word";
+    EXPECT_EQ(words(), (QStringList{"dos", "tres", "cuatro", "cinco", "uno"}));
+    EXPECT_EQ(table.recNo(), 1);
+    EXPECT_EQ(table.text("DanCi"), "dos");
+    EXPECT_EQ(table.valueAt(5, "Sound_Vq").toByteArray(), QByteArray("es-uno\0", 7));
+    EXPECT_EQ(table.valueAt(5, "Sound_Chi").toByteArray(), "zh-uno");
+    EXPECT_EQ(table.valueAt(5, "GD_Flag").toString(), "1");
+    EXPECT_EQ(table.valueAt(5, "CiYi").toString(), "义uno");
+    // The engine holds the same order.
+    ASSERT_TRUE(table.reopen());
+    EXPECT_EQ(words(), (QStringList{"dos", "tres", "cuatro", "cinco", "uno"}));
+}
+
+TEST_F(WorkingTableTest, HeldNotificationsArriveOnceOnRelease) {
+    WorkingTableModel model(&table, {{"DanCi", "单词"}, {"CiYi", "词意"}});
+    QSignalSpy scrolls(&table, &WorkingTable::afterScroll);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    table.holdNotifications();
+    for (int i = 0; i < 3; ++i) table.append({{"DanCi", QString("extra%1").arg(i)}});
+    table.first();
+    EXPECT_EQ(scrolls.count(), 0);
+    EXPECT_EQ(resets.count(), 0);
+    table.releaseNotifications();
+    EXPECT_EQ(scrolls.count(), 1);
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(model.rowCount(), 8);
+    EXPECT_EQ(model.data(model.index(7, 0)).toString(), "extra2");
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "词意");
+}
+
+TEST_F(WorkingTableTest, SavedCopyComesBackWithAllFieldsAndBlobs) {
+    table.moveTo(3);
+    table.setValue("GD_Flag", "1");
+    table.moveTo(2);
+    table.removeCurrent();
+    Databases::instance().bind("UnFinishedDB", "data\\TempDB.dat", Databases::Access::Create,
+                               false);
+    ASSERT_TRUE(table.saveTo("UnFinishedDB", "UnFinishedWord1"));
+    // Saving again replaces the earlier copy.
+    ASSERT_TRUE(table.saveTo("UnFinishedDB", "UnFinishedWord1"));
+
+    WorkingTable restored("WordTemp");
+    ASSERT_TRUE(restored.create(kWordTempScript));  // the restore replaces whatever is there
+    restored.append({{"DanCi", "stale"}});
+    ASSERT_TRUE(restored.restoreFrom("UnFinishedDB", "UnFinishedWord1"));
+    EXPECT_EQ(restored.recordCount(), 4);
+    EXPECT_EQ(restored.recNo(), 1);
+    for (int r = 1; r <= 4; ++r) {
+        for (const QString& field : table.fields()) {
+            const QVariant want = table.valueAt(r, field), got = restored.valueAt(r, field);
+            EXPECT_EQ(got.isNull(), want.isNull()) << r << " " << field.toStdString();
+            EXPECT_EQ(got.toByteArray(), want.toByteArray()) << r << " " << field.toStdString();
+        }
+    }
+    EXPECT_EQ(restored.valueAt(2, "GD_Flag").toString(), "1");
+    EXPECT_TRUE(dialogs.asked().empty());
+}
+
+TEST_F(WorkingTableTest, RestoringAMissingSavedTableFails) {
+    Databases::instance().bind("UnFinishedDB", "data\\TempDB.dat", Databases::Access::Create,
+                               false);
+    EXPECT_FALSE(table.restoreFrom("UnFinishedDB", "UnFinishedWord2"));
+    EXPECT_FALSE(table.isOpen());
+    EXPECT_EQ(table.recordCount(), 0);
+}
+
+}  // namespace
