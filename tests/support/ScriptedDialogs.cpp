@@ -29,8 +29,11 @@ int ScriptedDialogs::message(const Message& m) {
 std::optional<QString> ScriptedDialogs::prompt(const QString& title, const QString& label,
                                                const QString&) {
     asked_.push_back({"prompt", {}, title, label, {}});
-    if (promptAnswers_.empty()) return std::nullopt;
-    auto answer = promptAnswers_.front();
+    if (promptAnswers_.empty() || !promptAnswers_.front()) {
+        if (!promptAnswers_.empty()) promptAnswers_.pop_front();
+        return std::nullopt;
+    }
+    const QString answer = *promptAnswers_.front();
     promptAnswers_.pop_front();
     return answer;
 }
