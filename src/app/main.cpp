@@ -1,21 +1,17 @@
-#include "core/ProgramFolder.h"
-#include "core/Settings.h"
+#include "shell/Startup.h"
+#include "shell/TMainForm.h"
+#include "widgets/Fonts.h"
 #include "widgets/QtDialogs.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Vocalo西班牙语"));
+    installFontSubstitutes();
     QtDialogs dialogs;
     Dialogs::install(&dialogs);
-    Settings settings(ProgramFolder::path(QStringLiteral("Config.ini")));
-    Settings::setInstance(&settings);
-
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Vocalo西班牙语"));
-    window.resize(1024, 700);
-    window.show();
+    auto program = startProgram(true);
+    program->main->show();
     return QApplication::exec();
 }

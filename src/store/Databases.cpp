@@ -4,6 +4,7 @@
 #include "core/ProgramFolder.h"
 #include "store/StoreKeys.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
@@ -32,8 +33,17 @@ const char* modeOf(Databases::Access access) {
 }  // namespace
 
 void reportDatabaseError(const QString& text) {
-    Dialogs::instance().message(
-        {QStringLiteral("Vocalo西班牙语"), text, Dialogs::Icon::Error, Dialogs::Ok, false});
+    const auto show = [text] {
+        Dialogs::instance().message(
+            {QStringLiteral("Vocalo西班牙语"), text, Dialogs::Icon::Error, Dialogs::Ok, false});
+    };
+    // Workers never show a box themselves: the message goes to the GUI thread.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);
+        return;
+    }
+    show();
 }
 
 Databases& Databases::instance() {

@@ -1,0 +1,42 @@
+#include "shell/ClipRoutine.h"
+
+#include "audio/Player.h"
+#include "core/ProgramFolder.h"
+
+#include <QFile>
+
+namespace {
+constexpr int kSlot = 3;
+
+void startSlot(Player& player, bool mute, int tempo) {
+    player.setVolume(kSlot, mute ? 0 : 100);
+    player.setTempo(kSlot, tempo);
+    player.play(kSlot);
+}
+}  // namespace
+
+QString clipFilePath() {
+    return ProgramFolder::path(QStringLiteral("Temp\\Sound.mp3"));
+}
+
+bool playClip(Player& player, const QByteArray& clip, bool mute, int tempo,
+              const std::function<void()>& beforeWrite) {
+    if (player.status(kSlot) != Player::Idle) {
+        player.stop(kSlot);
+        player.close(kSlot);
+    }
+    const QString path = clipFilePath();
+    if (QFile::exists(path)) QFile::remove(path);
+    if (beforeWrite) beforeWrite();
+    QFile file(path);
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(clip) == clip.size() && file.flush();
+    file.close();
+    if (written && player.loadFile(kSlot, path)) {
+        startSlot(player, mute, tempo);
+        return true;
+    }
+    if (clip.isEmpty() || !player.loadMemory(kSlot, clip)) return false;
+    startSlot(player, mute, tempo);
+    return true;
+}

@@ -1,0 +1,103 @@
+#include "shell/FirstPage.h"
+
+#include "core/TextHelpers.h"
+#include "shell/TBarFrame.h"
+
+#include <QDesktopServices>
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QUrl>
+
+namespace {
+
+struct Spec {
+    const char* name;
+    const char* caption;
+    int x, y;
+    int choice;
+};
+constexpr Spec kButtons[] = {{"Main_SpeedButton_02", "单词初记", 130, 133, 1},
+                             {"Main_SpeedButton_03", "迷你单词", 513, 133, 2},
+                             {"Main_SpeedButton_01", "单词复习", 321, 248, 3},
+                             {"Main_SpeedButton_04", "朗读句子", 130, 357, 4},
+                             {"Main_SpeedButton_05", "语音复读", 513, 357, 5}};
+
+QFrame* separator(QWidget* parent, int y) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(20, y, 766, 3);
+    return line;
+}
+
+}  // namespace
+
+FirstPage::FirstPage(QWidget* parent) : QWidget(parent), title_(new QLabel(this)) {
+    setObjectName(QStringLiteral("MainPan"));
+    setFixedSize(806, 628);
+
+    title_->setObjectName(QStringLiteral("TitleLab"));
+    title_->setGeometry(0, 0, 806, 94);
+    title_->setAlignment(Qt::AlignCenter);
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    titleFont.setPixelSize(53);
+    title_->setFont(titleFont);
+    title_->setStyleSheet(QStringLiteral("color: #242C35;"));  // 0x352C24 as BGR
+    title_->setText(TextHelpers::letterSpacing(QStringLiteral("Vocalo西班牙语")));
+    auto* shadow = new QGraphicsDropShadowEffect(title_);
+    shadow->setOffset(3, 3);
+    shadow->setBlurRadius(4);
+    title_->setGraphicsEffect(shadow);
+
+    separator(this, 96);
+    separator(this, 512);
+
+    for (const Spec& s : kButtons) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QLatin1String(s.name));
+        b->setText(QString::fromUtf8(s.caption));
+        b->setIcon(navigationIcon(b->text(), s.choice * 3));
+        b->setIconSize(QSize(64, 64));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setGeometry(s.x, s.y, 150, 132);
+        QFont f = b->font();
+        f.setBold(true);
+        f.setPixelSize(16);
+        b->setFont(f);
+        const int choice = s.choice;
+        connect(b, &QToolButton::clicked, this, [this, choice] { emit chosen(choice); });
+        buttons_[s.choice - 1] = b;
+    }
+
+    // Contact lines: the help link opens the help pages, the others their targets.
+    const struct {
+        const char* text;
+        const char* link;
+        int y;
+    } contacts[] = {
+        {"Vocalo西班牙语 —— 为中文学习者编写的西班牙语入门课程", nullptr, 530},
+        {"使用说明：<a href=\"help:\">打开软件帮助</a>", "help:", 556},
+        {"课程内容与发音说明见导航栏“西语发音”和“软件帮助”。", nullptr, 582},
+    };
+    for (const auto& c : contacts) {
+        auto* label = new QLabel(QString::fromUtf8(c.text), this);
+        label->setGeometry(20, c.y, 766, 22);
+        label->setAlignment(Qt::AlignCenter);
+        if (c.link) {
+            label->setTextFormat(Qt::RichText);
+            connect(label, &QLabel::linkActivated, this, [this](const QString& link) {
+                if (link == QStringLiteral("help:")) {
+                    emit helpRequested();
+                } else {
+                    QDesktopServices::openUrl(QUrl(link));
+                }
+            });
+        }
+    }
+}
+
+void FirstPage::setTitleShadow(const QColor& color) {
+    if (auto* effect = qobject_cast<QGraphicsDropShadowEffect*>(title_->graphicsEffect()))
+        effect->setColor(color);
+}

@@ -1,0 +1,126 @@
+#include "shell/TAboutForm.h"
+
+#include "audio/AudioEngine.h"
+#include "audio/Player.h"
+#include "core/ProgramFolder.h"
+#include "core/Settings.h"
+#include "core/TempSweep.h"
+#include "core/TextHelpers.h"
+#include "shell/ShellState.h"
+#include "store/Databases.h"
+#include "widgets/SkinManager.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+TAboutForm* hub = nullptr;
+const QString kProduct = QStringLiteral("Vocalo西班牙语");
+}  // namespace
+
+TAboutForm* TAboutForm::instance() {
+    return hub;
+}
+
+TAboutForm::TAboutForm(QWidget* parent)
+    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
+      sLabel1_(new QLabel(this)),
+      sLabel6_(new QLabel(this)) {
+    hub = this;
+    setObjectName(QStringLiteral("AboutForm"));
+    setFixedSize(520, 300);
+
+    // Settings first: nothing reads a setting before this point.
+    settings_ = std::make_unique<Settings>(ProgramFolder::path(QStringLiteral("Config.ini")));
+    Settings::setInstance(settings_.get());
+    SkinManager::instance().apply(settings_->readInteger("SystemSet", "SkinColor", 0));
+
+    engine_ = std::make_unique<AudioEngine>();
+    player_ = std::make_unique<Player>(*engine_);
+    connect(player_.get(), &Player::finished, this, [this](int slot) {
+        if (slot == 3) SoundRecorderSoundPlaybackDone();
+    });
+
+    // The voice-engine list is bound but never read.
+    Databases::instance().bind(QStringLiteral("VoicesName"), QStringLiteral("data\\VoiceName.Dat"),
+                               Databases::Access::ReadOnly);
+    sweepFolder(ProgramFolder::path(QStringLiteral("Temp\\")));
+
+    sLabel1_->setObjectName(QStringLiteral("sLabel1"));
+    sLabel6_->setObjectName(QStringLiteral("sLabel6"));
+    QFont title = font();
+    title.setPixelSize(34);
+    title.setBold(true);
+    sLabel1_->setFont(title);
+    sLabel1_->setAlignment(Qt::AlignCenter);
+    sLabel1_->setStyleSheet(QStringLiteral("color: white;"));
+    sLabel6_->setAlignment(Qt::AlignCenter);
+    sLabel6_->setStyleSheet(QStringLiteral("color: #E8F0FF;"));
+    auto* note = new QLabel(QStringLiteral("西班牙语单词 · 句子 · 发音 · 听说练习"), this);
+    note->setAlignment(Qt::AlignCenter);
+    note->setStyleSheet(QStringLiteral("color: #E8F0FF; font-size: 15px;"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 40, 24, 24);
+    layout->addStretch(1);
+    layout->addWidget(sLabel1_);
+    layout->addSpacing(12);
+    layout->addWidget(note);
+    layout->addStretch(2);
+    layout->addWidget(sLabel6_);
+
+    timer1_.setObjectName(QStringLiteral("Timer1"));
+    timer1_.setSingleShot(true);
+    timer1_.setInterval(4000);
+    connect(&timer1_, &QTimer::timeout, this, &TAboutForm::Timer1Timer);
+}
+
+TAboutForm::~TAboutForm() {
+    player_.reset();
+    engine_.reset();
+    if (Settings::instance() == settings_.get()) Settings::setInstance(nullptr);
+    if (hub == this) hub = nullptr;
+}
+
+void TAboutForm::showEvent(QShowEvent* event) {
+    if (centreOver_) {
+        const QPoint topLeft = centreOver_->mapToGlobal(QPoint(0, 0));
+        move(topLeft.x() + qRound((centreOver_->width() - width()) / 2.0),
+             topLeft.y() + qRound((centreOver_->height() - height()) / 2.0));
+    }
+    sLabel1_->setText(TextHelpers::letterSpacing(kProduct));
+    sLabel6_->setText(QStringLiteral("4.0 Build 2017.12.15"));
+    timer1_.start();
+    QDialog::showEvent(event);
+}
+
+void TAboutForm::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QLinearGradient g(0, 0, width(), height());
+    const QColor accent =
+        SkinManager::tint(QColor(0x2F, 0x6D, 0xB5), SkinManager::instance().scheme());
+    g.setColorAt(0, accent.darker(130));
+    g.setColorAt(1, accent.lighter(120));
+    p.fillRect(rect(), g);
+    p.setPen(QColor(255, 255, 255, 90));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TAboutForm::Timer1Timer() {
+    timer1_.stop();
+    accept();  // closing only hides the hub: it lives for the whole run
+}
+
+void TAboutForm::setPlaybackHandler(int module, std::function<void()> handler) {
+    handlers_.insert(module, std::move(handler));
+}
+
+void TAboutForm::clearPlaybackHandler(int module) {
+    handlers_.remove(module);
+}
+
+void TAboutForm::SoundRecorderSoundPlaybackDone() {
+    if (!Shell::autoPlay()) return;
+    const auto it = handlers_.constFind(Shell::currentModule());
+    if (it != handlers_.constEnd() && *it) (*it)();
+}

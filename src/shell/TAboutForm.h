@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+#include <QMap>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class AudioEngine;
+class Player;
+class Settings;
+
+// The hub form: the splash at start and the "about" box later, and for the whole run the owner of
+// the settings object and the shared player. Finished clips reach it and it hands each one to the
+// module showing (the repeat cycle, the MP3 production, the read-and-translate conversion).
+class TAboutForm : public QDialog {
+    Q_OBJECT
+  public:
+    // Opens Config.ini in the program folder, applies the skin, starts the audio engine and
+    // empties the Temp folder.
+    explicit TAboutForm(QWidget* parent = nullptr);
+    ~TAboutForm() override;
+
+    static TAboutForm* instance();
+
+    Settings& settings() { return *settings_; }
+    Player& SoundPlay() { return *player_; }
+    AudioEngine& audio() { return *engine_; }
+
+    // What playback-done does for a module (modules 4, 6, 7, 9, 10 register theirs).
+    void setPlaybackHandler(int module, std::function<void()> handler);
+    void clearPlaybackHandler(int module);
+
+    // The playback-done routine: ignored unless the auto-play flag is set.
+    void SoundRecorderSoundPlaybackDone();
+    void Timer1Timer();
+
+    // Where the hub is centred when it shows as the "about" box (the main window's work area).
+    void setCentreOver(QWidget* area) { centreOver_ = area; }
+
+    QTimer* timer1() { return &timer1_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    std::unique_ptr<Settings> settings_;
+    std::unique_ptr<AudioEngine> engine_;
+    std::unique_ptr<Player> player_;
+    QLabel* sLabel1_;
+    QLabel* sLabel6_;
+    QTimer timer1_;
+    QWidget* centreOver_ = nullptr;
+    QMap<int, std::function<void()>> handlers_;
+};

@@ -1,0 +1,537 @@
+#include "shell/TMainForm.h"
+
+#include "audio/Player.h"
+#include "core/Dialogs.h"
+#include "core/ProgramFolder.h"
+#include "core/Settings.h"
+#include "core/TextHelpers.h"
+#include "shell/BookDatabase.h"
+#include "shell/CatalogueMenus.h"
+#include "shell/FirstPage.h"
+#include "shell/HelpViewer.h"
+#include "shell/ShellState.h"
+#include "shell/StudyFrame.h"
+#include "shell/TAboutForm.h"
+#include "shell/TBarFrame.h"
+#include "shell/UserWordSaver.h"
+#include "store/Databases.h"
+#include "widgets/BalloonHint.h"
+#include "widgets/NavigationBar.h"
+#include "widgets/SkinManager.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDesktopServices>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QStatusBar>
+#include <QUrl>
+
+namespace {
+
+const QString kNotReady = QStringLiteral("此功能正在制作中，暂不能使用");
+const QString kHomePage = QStringLiteral("https://vocalo.example.com/");
+const QString kFeedbackAddress = QStringLiteral("feedback@vocalo.example.com");
+
+enum class Act { Frame, Mini, Settings, None, Help, About, Home, Feedback };
+struct NavEntry {
+    int group;
+    const char* caption;
+    Act act;
+    int module;
+    bool visible;
+    bool radio;
+};
+constexpr NavEntry kNavigation[] = {
+    {0, "西语语音", Act::Frame, Shell::VoiceFrame1, true, true},
+    {0, "西语字母", Act::Frame, Shell::VoiceFrame2, true, true},
+    {0, "西语音标", Act::Frame, Shell::VoiceFrame3, true, true},
+    {1, "单词初记", Act::Frame, Shell::WordFrame01, true, true},
+    {1, "单词复习", Act::Frame, Shell::WordFrame02, true, true},
+    {1, "迷你单词", Act::Mini, Shell::MiniWord, true, true},
+    {1, "朗读句子", Act::Frame, Shell::TextFrame01, true, true},
+    {2, "语音复读", Act::Frame, Shell::VoiceRepeatFrame, true, true},
+    {2, "MP3制作", Act::Frame, Shell::VoiceOutFrame, true, true},
+    {2, "阅读翻译", Act::Frame, Shell::ReadTranFrame, true, true},
+    {2, "语法学习", Act::Frame, Shell::GrammarFrame, false, true},
+    {3, "单词拆图", Act::Frame, Shell::GameFrame1, true, true},
+    {3, "单词连线", Act::Frame, Shell::GameFrame2, true, true},
+    {3, "单词打字", Act::None, 0, false, true},
+    {4, "系统设置", Act::Settings, 0, true, false},
+    {4, "软件升级", Act::None, 0, true, false},
+    {4, "用户单词", Act::Frame, Shell::UserWordFrame, true, true},
+    {4, "用户句子", Act::Frame, Shell::UserSentenceFrame, true, true},
+    {5, "软件帮助", Act::Help, 0, true, true},
+    {5, "关    于", Act::About, 0, true, true},
+    {5, "软件主页", Act::Home, 0, true, true},
+    {5, "用户反馈", Act::Feedback, 0, true, true},
+};
+const char* kGroupTitles[] = {"外语发音", "单词句子", "语音工具",
+                              "单词游戏", "系统设置", "软件帮助"};
+
+// Catalogue workers each frame starts after its start operation.
+bool usesWordMenu(int m) {
+    return m == Shell::WordFrame01 || m == Shell::WordFrame02 || m == Shell::VoiceRepeatFrame ||
+           m == Shell::VoiceOutFrame || m == Shell::GameFrame1 || m == Shell::GameFrame2;
+}
+bool usesSentenceMenu(int m) {
+    return m == Shell::TextFrame01 || m == Shell::VoiceRepeatFrame || m == Shell::VoiceOutFrame;
+}
+bool isWordFrame(int m) {
+    return m == Shell::WordFrame01 || m == Shell::WordFrame02;
+}
+
+const char* kReleased[] = {"Foreign_Voice", "Menu_Data", "User_Data",     "Word_Data",
+                           "Sentence_Data", "Grammar",   "Resource_Data", "VoicesName"};
+
+void setupTimer(QTimer& t, const char* name, int ms, bool singleShot) {
+    t.setObjectName(QLatin1String(name));
+    t.setInterval(ms);
+    t.setSingleShot(singleShot);
+}
+
+}  // namespace
+
+TMainForm::TMainForm(TAboutForm& hub, QWidget* parent)
+    : QMainWindow(parent),
+      hub_(hub),
+      nav_(new NavigationBar),
+      workArea_(new QWidget),
+      firstPage_(new FirstPage(workArea_)),
+      balloon_(new BalloonHint(this)),
+      catalogue_(new CatalogueMenus(
+          [this](MenuKind kind) -> std::optional<LessonNames> {
+              if (!current_ || !current_->lessonSlot(kind)) return std::nullopt;
+              return current_->lesson(kind);
+          },
+          this)),
+      userWordMenu_(new QMenu(this)) {
+    setObjectName(QStringLiteral("MainForm"));
+    // The lesson databases are bound here and opened when first used.
+    auto& db = Databases::instance();
+    db.bind("Foreign_Voice", "data\\VoiceDB.dat", Databases::Access::ReadOnly);
+    db.bind("Menu_Data", "data\\m_Data.dat", Databases::Access::ReadOnly);
+    db.bind("User_Data", "data\\u_Data.dat", Databases::Access::ReadWrite);
+    db.bind("Grammar", "data\\GData.dat", Databases::Access::ReadOnly);
+    db.bind("Resource_Data", "data\\Resource.dat", Databases::Access::ReadOnly);
+    db.bind("UnFinishedDB", "data\\TempDB.dat", Databases::Access::Create, false);
+
+    Settings& settings = hub_.settings();
+    const int hint = settings.readInteger("SystemSet", "Hint_TS", 0);
+    Shell::setHintCounter(hint);
+    if (hint > 0) settings.writeInteger("SystemSet", "Hint_TS", hint - 1);
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const bool narrow = screen && screen->size().width() < 768;
+    setMinimumSize(1010, narrow ? 600 : 700);
+    resize(1010, 700);
+
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    workArea_->setObjectName(QStringLiteral("WorkAreaPan"));
+    workArea_->installEventFilter(this);
+    nav_->setObjectName(QStringLiteral("sFrameLookBar1"));
+    nav_->setFixedWidth(188);
+    row->addWidget(workArea_, 1);
+    row->addWidget(nav_);
+    setCentralWidget(central);
+
+    buildNavigation();
+    nav_->setGroupTitle(0, QStringLiteral("西语发音"));
+    buildStatusBar();
+
+    userWordMenu_->setObjectName(QStringLiteral("UserWord_Menu"));
+    QAction* manage = userWordMenu_->addAction(QStringLiteral("用户单词管理"));
+    manage->setObjectName(QStringLiteral("UserWordManage"));
+    connect(userWordMenu_, &QMenu::aboutToShow, this,
+            [this, manage] { manage->setEnabled(!current_ || !isWordFrame(current_->module())); });
+    userWordMenu_->addSeparator();
+    catalogue_->setUserWordHost(userWordMenu_);
+    connect(catalogue_, &CatalogueMenus::lessonPicked, this, &TMainForm::onLessonPicked);
+    connect(catalogue_, &CatalogueMenus::userGroupPicked, this, &TMainForm::onUserGroupPicked);
+    connect(firstPage_, &FirstPage::chosen, this, &TMainForm::firstPageChoice);
+    connect(firstPage_, &FirstPage::helpRequested, this, [this] { openHelp(); });
+
+    setupTimer(timerJS_, "Timer_JS", 100, false);
+    setupTimer(firstPageTSTimer_, "FirstPageTS_Timer", 1000, true);
+    setupTimer(buttonClickTimer_, "ButtonClickTimer", 100, true);
+    setupTimer(timer1_, "Timer1", 200, true);
+    connect(&timerJS_, &QTimer::timeout, this, &TMainForm::Timer_JSTimer);
+    connect(&firstPageTSTimer_, &QTimer::timeout, this, &TMainForm::FirstPageTS_TimerTimer);
+    connect(&buttonClickTimer_, &QTimer::timeout, this, &TMainForm::ButtonClickTimerTimer);
+    connect(&timer1_, &QTimer::timeout, this, &TMainForm::FirstPage_SpeedButtonClick);
+    connect(&SkinManager::instance(), &SkinManager::changed, this, [this](int scheme) {
+        firstPage_->setTitleShadow(SkinManager::titleShadowColor(scheme));
+    });
+    qApp->installEventFilter(this);
+    hub_.setCentreOver(workArea_);
+}
+
+TMainForm::~TMainForm() {
+    qApp->removeEventFilter(this);
+    catalogue_->waitForWorkers();
+    closeFrame(previous_);
+    closeFrame(current_);
+}
+
+QTimer* TMainForm::timer(const QString& name) const {
+    for (const QTimer* t : {&timerJS_, &firstPageTSTimer_, &buttonClickTimer_, &timer1_})
+        if (t->objectName() == name) return const_cast<QTimer*>(t);
+    return nullptr;
+}
+
+void TMainForm::buildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("sStatusBar1"));
+    bar->setFixedHeight(30);
+    bar->setSizeGripEnabled(false);
+    const auto panel = [bar](QWidget* w, int width) {
+        w->setFixedWidth(width);
+        bar->addWidget(w);
+    };
+    auto* welcome = new QLabel(QStringLiteral("欢迎使用Vocalo西班牙语学习软件"));
+    welcome->setObjectName(QStringLiteral("StatusWelcome"));
+    panel(welcome, 210);
+
+    auto* skins = new QWidget;
+    auto* skinRow = new QHBoxLayout(skins);
+    skinRow->setContentsMargins(4, 0, 4, 0);
+    skinRow->setSpacing(2);
+    skinRow->addWidget(new QLabel(QStringLiteral("肤色:")));
+    const QRgb colours[] = {0x80A4BD, 0xCD7AAC, 0x9ACD72, 0xA76FCF,
+                            0xCC9900};  // RGB of the BGR values
+    for (int i = 0; i < SkinManager::kSchemes; ++i) {
+        auto* b = new QToolButton;
+        b->setObjectName(QStringLiteral("sSpeedButton%1").arg(10 + i));
+        b->setText(QStringLiteral("●"));
+        b->setToolTip(QStringLiteral("肤色"));
+        b->setAutoRaise(true);
+        b->setStyleSheet(QStringLiteral("QToolButton { color: #%1; font-size: 16px; }")
+                             .arg(colours[i], 6, 16, QLatin1Char('0')));
+        connect(b, &QToolButton::clicked, this, [this, i] { skinButtonClick(i); });
+        skinRow->addWidget(b);
+    }
+    panel(skins, 172);
+
+    timeLabel_ = new QLabel(TextHelpers::studyTime(0));
+    timeLabel_->setObjectName(QStringLiteral("StatusTime"));
+    panel(timeLabel_, 125);
+
+    const auto button = [this, panel](const char* name, const char* caption, const char* tip,
+                                      int width) {
+        auto* b = new QToolButton;
+        b->setObjectName(QLatin1String(name));
+        b->setText(QString::fromUtf8(caption));
+        b->setToolTip(QString::fromUtf8(tip));
+        b->setAutoRaise(true);
+        panel(b, width);
+        return b;
+    };
+    firstPageButton_ = button("FirstPage_SpeedButton", "首页[F12]", "返回首页", 80);
+    connect(firstPageButton_, &QToolButton::clicked, this, &TMainForm::FirstPage_SpeedButtonClick);
+    // Backup and restore come with their own dialogs.
+    button("Backups_SpeedButton", "备份", "备份用户单词与句子", 80)->setEnabled(false);
+    button("Restore_SpeedButton", "恢复", "恢复用户单词与句子", 50)->setEnabled(false);
+}
+
+void TMainForm::buildNavigation() {
+    for (int g = 0; g < 6; ++g)
+        nav_->addGroup(QString::fromUtf8(kGroupTitles[g]),
+                       [this, g](QWidget* parent) { return makeGroup(g, parent); });
+    connect(nav_, &NavigationBar::titleClicked, this, [this](int) { firstPageChoice_ = 0; });
+    connect(nav_, &NavigationBar::groupOpened, this, [this](int index, QWidget* content) {
+        openGroup_ = index;
+        groupFrame_ = qobject_cast<TBarFrame*>(content);
+        if (index == 4) {
+            balloon_->hide();
+            if (current_) FirstPage_SpeedButtonClick();
+        }
+        buttonClickTimer_.start();
+    });
+}
+
+QWidget* TMainForm::makeGroup(int group, QWidget* parent) {
+    QList<TBarFrame::Item> items;
+    for (const NavEntry& e : kNavigation) {
+        if (e.group != group) continue;
+        TBarFrame::Item item{QString::fromUtf8(e.caption), {}, e.radio, true, {}, e.visible};
+        switch (e.act) {
+            case Act::Frame: {
+                const int module = e.module;
+                item.enabled = FrameRegistry::has(module);
+                item.action = [this, module] { openModule(module); };
+                break;
+            }
+            case Act::Mini:
+            case Act::Settings:
+                item.enabled = false;
+                break;
+            case Act::None:
+                break;
+            case Act::Help:
+                item.action = [this] { openHelp(); };
+                break;
+            case Act::About:
+                item.action = [this] { showAbout(); };
+                break;
+            case Act::Home:
+                item.action = [] { QDesktopServices::openUrl(QUrl(kHomePage)); };
+                break;
+            case Act::Feedback:
+                item.action = [] {
+                    QDesktopServices::openUrl(QUrl(feedbackMailLink(QDate::currentDate())));
+                };
+                break;
+        }
+        if (!item.enabled) item.tip = kNotReady;
+        items << item;
+    }
+    return new TBarFrame(group, items, parent);
+}
+
+// ---- frames -------------------------------------------------------------------------------
+
+void TMainForm::openModule(int module) {
+    if (current_) {
+        previous_ = current_;
+        current_ = nullptr;
+        closeFrame(previous_);
+    }
+    current_ = FrameRegistry::create(module, workArea_);
+    if (!current_) return;
+    connect(current_, &StudyFrame::lessonMenuRequested, this,
+            [this](MenuKind kind, const QPoint& at) { catalogue_->popup(kind, at); });
+    placeFrame();
+    Shell::setCurrentModule(module);
+}
+
+void TMainForm::applyBounds() {
+    if (!current_) return;
+    const int w = workArea_->width(), h = workArea_->height();
+    const QString name = current_->objectName();
+    const bool fixed = name == "VoiceFrame2" || name == "VoiceFrame3";
+    if (fixed && w >= 815 && h > 636) {
+        current_->setGeometry(qRound((w - 804) / 2.0), qRound((h - 626) / 2.0), 804, 626);
+    } else {
+        current_->setGeometry(5, 5, w - 10, h - 10);
+    }
+}
+
+void TMainForm::placeFrame() {
+    if (!current_) return;
+    firstPage_->hide();
+    firstPageTSTimer_.start();
+    current_->hide();
+    applyBounds();
+    closeFrame(previous_);
+    QCoreApplication::processEvents();
+    if (!current_) return;
+    // A short fade-in as the frame appears.
+    auto* fade = new QGraphicsOpacityEffect(current_);
+    current_->setGraphicsEffect(fade);
+    auto* anim = new QPropertyAnimation(fade, "opacity", current_);
+    anim->setDuration(100);
+    anim->setStartValue(0.0);
+    anim->setEndValue(1.0);
+    QPointer<StudyFrame> frame = current_;
+    connect(anim, &QPropertyAnimation::finished, this, [frame] {
+        if (frame) frame->setGraphicsEffect(nullptr);
+    });
+    current_->show();
+    anim->start(QAbstractAnimation::DeleteWhenStopped);
+    Shell::loadTempo();
+    startFrame(current_);
+}
+
+void TMainForm::startFrame(StudyFrame* frame) {
+    const int module = frame->module();
+    frame->StartFrame();
+    if (usesWordMenu(module)) catalogue_->rebuild(MenuKind::Word);
+    if (usesSentenceMenu(module)) catalogue_->rebuild(MenuKind::Sentence);
+    if (isWordFrame(module)) catalogue_->rebuildUserWordMenu();
+}
+
+void TMainForm::closeFrame(QPointer<StudyFrame>& frame) {
+    if (!frame) return;
+    Shell::setCurrentModule(0);
+    hub_.clearPlaybackHandler(frame->module());
+    frame->closeFrame();
+    if (catalogue_->menusReady()) {
+        for (const char* alias : kReleased) Databases::instance().release(QLatin1String(alias));
+    }
+    StudyFrame* dying = frame;
+    frame = nullptr;
+    dying->hide();
+    delete dying;
+}
+
+// ---- first page, navigation, keys ----------------------------------------------------------
+
+void TMainForm::FirstPage_SpeedButtonClick() {
+    timer1_.stop();
+    balloon_->hide();
+    if (current_) closeFrame(current_);
+    firstPage_->show();
+    if (groupFrame_) groupFrame_->releaseAll();
+}
+
+void TMainForm::firstPageChoice(int choice) {
+    firstPageChoice_ = choice;
+    const int group = choice == 5 ? 2 : 1;
+    if (!groupFrame_ || openGroup_ != group) nav_->openGroup(group);
+    buttonClickTimer_.start();
+}
+
+void TMainForm::ButtonClickTimerTimer() {
+    buttonClickTimer_.stop();
+    if (!groupFrame_) return;
+    static constexpr int kButtonOf[] = {-1, 0, 2, 1, 3, 0};
+    if (firstPageChoice_ < 1 || firstPageChoice_ > 5) return;
+    groupFrame_->press(kButtonOf[firstPageChoice_]);
+}
+
+bool TMainForm::handleKey(int key) {
+    if (key == Qt::Key_F12) {
+        timer1_.start();
+        return true;
+    }
+    if (!current_) return false;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space ||
+        key == Qt::Key_Left || key == Qt::Key_Right)
+        return current_->mainWindowKey(key);
+    return false;
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == workArea_ && event->type() == QEvent::Resize) {
+        applyBounds();
+        firstPage_->move(qRound((workArea_->width() - 806) / 2.0),
+                         qRound((workArea_->height() - 628) / 2.0));
+        return false;
+    }
+    // The window sees every key before the control that has the focus.
+    if (event->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this && handleKey(static_cast<QKeyEvent*>(event)->key()))
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- timers, skins, help -------------------------------------------------------------------
+
+void TMainForm::Timer_JSTimer() {
+    timeLabel_->setText(
+        TextHelpers::studyTime(studyClock_.isValid() ? studyClock_.elapsed() / 1000 : 0));
+}
+
+void TMainForm::FirstPageTS_TimerTimer() {
+    firstPageTSTimer_.stop();
+    if (!tipWanted_ || !tipToShow_) return;
+    balloon_->showBelow(firstPageButton_,
+                        QStringLiteral("点击这里或按F12键，返回到首页（导航页面）！"));
+    tipToShow_ = false;
+}
+
+void TMainForm::skinButtonClick(int scheme) {
+    SkinManager::instance().apply(scheme);
+    hub_.settings().writeInteger("SystemSet", "SkinColor", SkinManager::instance().scheme());
+}
+
+void TMainForm::openHelp(const QString& topic) {
+    if (!help_) help_ = new HelpViewer(this);
+    help_->openTopic(topic);
+}
+
+QString TMainForm::feedbackMailLink(const QDate& today) {
+    const QString br = QStringLiteral("%0D%0A");
+    const QString body = QStringLiteral("Zelkor软件，您好！") + br + br +
+                         QStringLiteral("     日    期：") + today.toString("yyyy") + "年" +
+                         today.toString("MM") + "月" + today.toString("dd") + "日" + br +
+                         QStringLiteral("     软件名称：Vocalo西班牙语 4.0 Build 2017.12.15") + br +
+                         QStringLiteral("     反馈问题：") + br + br;
+    return QStringLiteral("mailto:") + kFeedbackAddress +
+           QStringLiteral("?subject=《Vocalo西班牙语》用户反馈信息&body=") + body;
+}
+
+void TMainForm::showAbout() {
+    hub_.exec();
+}
+
+// ---- window life ---------------------------------------------------------------------------
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    studyClock_.start();
+    timerJS_.start();
+    setWindowTitle(QStringLiteral("Vocalo西班牙语 v4.0"));
+    Settings& settings = hub_.settings();
+    SkinManager::instance().apply(settings.readInteger("SystemSet", "SkinColor", 0));
+    firstPage_->setTitleShadow(SkinManager::instance().titleShadowColor());
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    if (settings.readInteger("SystemSet", "MyFormState", 0) == 1)
+        setWindowState(Qt::WindowMaximized);
+    const int tips = settings.readInteger("SystemSet", "FirstPageTS", 0);
+    tipToShow_ = true;
+    tipWanted_ = tips > 0;
+    if (tipWanted_) settings.writeInteger("SystemSet", "FirstPageTS", tips - 1);
+    Shell::loadTempo();
+    if (settings.readBool("SystemSet", "FirstRun", true)) {
+        openHelp();
+        settings.writeBool("SystemSet", "FirstRun", false);
+    }
+}
+
+void TMainForm::saveWindowState() {
+    if (isMinimized()) return;
+    hub_.settings().writeInteger("SystemSet", "MyFormState", isMaximized() ? 1 : 0);
+}
+
+void TMainForm::hideEvent(QHideEvent* event) {
+    balloon_->hide();
+    if (shown_ && !event->spontaneous()) saveWindowState();
+    QMainWindow::hideEvent(event);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    saveWindowState();
+    const int answer = Dialogs::instance().message(
+        {QStringLiteral("提示"), QStringLiteral("确认要退出『Vocalo西班牙语』吗？"),
+         Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, false});
+    if (answer != Dialogs::Yes) return;
+    catalogue_->waitForWorkers();
+    catalogue_->detachGrafts();
+    closeFrame(previous_);
+    closeFrame(current_);
+    timerJS_.stop();
+    if (help_) help_->close();
+    event->accept();
+}
+
+// ---- catalogue picks -----------------------------------------------------------------------
+
+void TMainForm::onLessonPicked(MenuKind kind, const LessonPick& pick) {
+    if (current_ && current_->lessonSlot(kind)) current_->setLesson(kind, pick);
+    openBookDatabase(kind, pick.names.book);
+    catalogue_->rebuild(kind);
+}
+
+void TMainForm::onUserGroupPicked(const QString& unit, const QString& group) {
+    if (group.isEmpty() || !current_ || !isWordFrame(current_->module())) return;
+    WorkingTable* table = current_->wordTable();
+    if (!table) return;
+    if (saveWordToUserLibrary(*table, unit, group)) {
+        const QString ok = ProgramFolder::path(QStringLiteral("ok.wav"));
+        Player& player = hub_.SoundPlay();
+        if (player.loadFile(1, ok)) player.play(1);
+    }
+}

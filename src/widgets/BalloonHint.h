@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+
+// A balloon hint: a small framed window with a bold title ("提示：") and a text, shown next to a
+// point of the screen and hidden by itself after a while.
+class BalloonHint : public QWidget {
+    Q_OBJECT
+  public:
+    explicit BalloonHint(QWidget* parent = nullptr);
+
+    // Shows the balloon with its tip at globalPoint for timeoutMs.
+    void showAt(const QPoint& globalPoint, const QString& text,
+                const QString& title = QStringLiteral("提示："), int timeoutMs = 5000);
+    // Shows it below the middle of a widget.
+    void showBelow(QWidget* anchor, const QString& text);
+
+    QString title() const { return title_->text(); }
+    QString text() const { return text_->text(); }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    QLabel* title_;
+    QLabel* text_;
+    QTimer hideTimer_;
+};
