@@ -10,6 +10,7 @@
 #include "store/Databases.h"
 #include "widgets/SkinManager.h"
 
+#include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -45,7 +46,10 @@ TAboutForm::TAboutForm(QWidget* parent)
     // The voice-engine list is bound but never read.
     Databases::instance().bind(QStringLiteral("VoicesName"), QStringLiteral("data\\VoiceName.Dat"),
                                Databases::Access::ReadOnly);
-    sweepFolder(ProgramFolder::path(QStringLiteral("Temp\\")));
+    // The clip files are written there, so a missing Temp folder is made.
+    const QString temp = ProgramFolder::path(QStringLiteral("Temp\\"));
+    sweepFolder(temp);
+    QDir().mkpath(temp);
 
     sLabel1_->setObjectName(QStringLiteral("sLabel1"));
     sLabel6_->setObjectName(QStringLiteral("sLabel6"));
