@@ -29,8 +29,8 @@ run: data
 test: data
 	cd $(BUILD) && ctest --output-on-failure -j2
 
-bench: build
-	$(BUILD)/bin/bench_store
+bench: data
+	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; VOCALO_AUDIO=null QT_QPA_PLATFORM=xcb xvfb-run -a $$b || exit 1; done
 
 clean:
 	rm -rf $(BUILD)

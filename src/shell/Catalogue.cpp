@@ -12,19 +12,19 @@ struct Tables {
     QString order;  // the catalogue's own order, or ID order in the user library
 };
 
-// Units of a book and, for each, its lessons; false when a table cannot be read.
-bool readUnits(const Tables& t, const QString& book, QList<CatalogueUnit>& units) {
-    Query unitQuery(t.alias, {"select *", "From " + t.unitTable, "Where Book=:dept1", t.order});
-    unitQuery.setParam("dept1", book);
+// Every unit of the tables grouped by book, each with its lessons: two queries for the whole
+// catalogue, however large. False when a table cannot be read.
+bool readAllUnits(const Tables& t, QHash<QString, QList<CatalogueUnit>>& byBook) {
+    Query lessonQuery(t.alias, {"select Unit, Lesson", "From " + t.lessonTable, t.order});
+    if (!lessonQuery.open()) return false;
+    QHash<QString, QStringList> lessons;
+    for (; !lessonQuery.eof(); lessonQuery.next())
+        lessons[lessonQuery.text("Unit")] << lessonQuery.text("Lesson");
+    Query unitQuery(t.alias, {"select Book, Unit", "From " + t.unitTable, t.order});
     if (!unitQuery.open()) return false;
     for (; !unitQuery.eof(); unitQuery.next()) {
-        CatalogueUnit unit{unitQuery.text("Unit"), {}};
-        Query lessonQuery(t.alias,
-                          {"select *", "From " + t.lessonTable, "Where Unit=:dept1", t.order});
-        lessonQuery.setParam("dept1", unit.name);
-        if (!lessonQuery.open()) return false;
-        for (; !lessonQuery.eof(); lessonQuery.next()) unit.lessons << lessonQuery.text("Lesson");
-        units << unit;
+        const QString unit = unitQuery.text("Unit");
+        byBook[unitQuery.text("Book")] << CatalogueUnit{unit, lessons.value(unit)};
     }
     return true;
 }
@@ -42,12 +42,18 @@ QList<CatalogueBook> read(MenuKind kind, bool releaseAfter) {
     const Tables course{"Menu_Data", "TB_" + c + "Unit", "TB_" + c + "Lesson", "Order by rowid"};
     const Tables user{"User_Data", "TB_" + c + "Unit", "TB_" + c + "Lesson", "Order by ID"};
     QList<CatalogueBook> books;
-    Query bookQuery("Menu_Data", {"select *", "From TB_" + c + "Book", "Order by rowid"});
+    Query bookQuery("Menu_Data", {"select Book", "From TB_" + c + "Book", "Order by rowid"});
     if (bookQuery.open()) {
-        for (; !bookQuery.eof(); bookQuery.next()) {
-            books << CatalogueBook{bookQuery.text("Book"), {}};
-            const bool isUser = books.last().name == userBook(kind);
-            if (!readUnits(isUser ? user : course, books.last().name, books.last().units)) break;
+        QHash<QString, QList<CatalogueUnit>> courseUnits, userUnits;
+        bool courseRead = false, userRead = false, ok = true;
+        for (; ok && !bookQuery.eof(); bookQuery.next()) {
+            const QString name = bookQuery.text("Book");
+            const bool isUser = name == userBook(kind);
+            bool& read = isUser ? userRead : courseRead;
+            auto& units = isUser ? userUnits : courseUnits;
+            if (!read) ok = readAllUnits(isUser ? user : course, units);
+            read = true;
+            books << CatalogueBook{name, units.value(name)};
         }
     }
     if (releaseAfter) Databases::instance().releaseThread();
@@ -55,10 +61,9 @@ QList<CatalogueBook> read(MenuKind kind, bool releaseAfter) {
 }
 
 QList<CatalogueUnit> readUserWordLibrary() {
-    QList<CatalogueUnit> units;
-    readUnits({"User_Data", "TB_cUnit", "TB_cLesson", "Order by ID"}, userBook(MenuKind::Word),
-              units);
-    return units;
+    QHash<QString, QList<CatalogueUnit>> units;
+    readAllUnits({"User_Data", "TB_cUnit", "TB_cLesson", "Order by ID"}, units);
+    return units.value(userBook(MenuKind::Word));
 }
 
 }  // namespace Catalogue

@@ -95,23 +95,31 @@ void CatalogueMenus::fill(MenuKind kind, const QList<CatalogueBook>& books) {
     root->clear();
     const std::optional<LessonNames> current = names_ ? names_(kind) : std::nullopt;
     for (int b = 0; b < books.size(); ++b) {
-        const CatalogueBook& book = books[b];
         QMenu* bookMenu =
-            addSubMenu(root, b + 1, book.name, 1, current && current->book == book.name);
-        for (int u = 0; u < book.units.size(); ++u) {
-            const CatalogueUnit& unit = book.units[u];
-            QMenu* unitMenu =
-                addSubMenu(bookMenu, u + 1, unit.name, 2, current && current->unit == unit.name);
-            for (int l = 0; l < unit.lessons.size(); ++l) {
-                QAction* item = addItem(unitMenu, l + 1, unit.lessons[l], 3);
-                item->setChecked(current && current->lesson == unit.lessons[l]);
-                item->setData(QVariantList{b, u, l, book.name, unit.name, unit.lessons[l]});
-                connect(item, &QAction::triggered, this, [this, item] { onLessonTriggered(item); });
-            }
-        }
+            addSubMenu(root, b + 1, books[b].name, 1, current && current->book == books[b].name);
+        // Units and lessons are made when the book first opens, so a large catalogue never
+        // holds the GUI thread for long.
+        connect(bookMenu, &QMenu::aboutToShow, this, [this, bookMenu, book = books[b], b, current] {
+            if (bookMenu->isEmpty()) fillBook(bookMenu, book, b, current);
+        });
     }
     graftLessonMenu(kind);
     emit rebuilt(kind);
+}
+
+void CatalogueMenus::fillBook(QMenu* bookMenu, const CatalogueBook& book, int b,
+                              const std::optional<LessonNames>& current) {
+    for (int u = 0; u < book.units.size(); ++u) {
+        const CatalogueUnit& unit = book.units[u];
+        QMenu* unitMenu =
+            addSubMenu(bookMenu, u + 1, unit.name, 2, current && current->unit == unit.name);
+        for (int l = 0; l < unit.lessons.size(); ++l) {
+            QAction* item = addItem(unitMenu, l + 1, unit.lessons[l], 3);
+            item->setChecked(current && current->lesson == unit.lessons[l]);
+            item->setData(QVariantList{b, u, l, book.name, unit.name, unit.lessons[l]});
+            connect(item, &QAction::triggered, this, [this, item] { onLessonTriggered(item); });
+        }
+    }
 }
 
 void CatalogueMenus::onLessonTriggered(QAction* action) {
@@ -122,7 +130,7 @@ void CatalogueMenus::onLessonTriggered(QAction* action) {
                     d[1].toInt(),
                     d[2].toInt()};
     if (pick.names.lesson.isEmpty()) return;
-    QWidget* owner = action->parentWidget();
+    QWidget* owner = qobject_cast<QWidget*>(action->parent());
     while (owner && !owner->property(kKind).isValid()) owner = owner->parentWidget();
     const MenuKind kind = owner ? MenuKind(owner->property(kKind).toInt()) : MenuKind::Word;
     emit lessonPicked(kind, pick);

@@ -58,6 +58,8 @@ class CatalogueMenus : public QObject {
     };
     Worker& worker(MenuKind kind) { return kind == MenuKind::Word ? wordWorker_ : sentenceWorker_; }
     void fill(MenuKind kind, const QList<CatalogueBook>& books);
+    void fillBook(QMenu* bookMenu, const CatalogueBook& book, int b,
+                  const std::optional<LessonNames>& current);
     void graftLessonMenu(MenuKind kind);
     void onLessonTriggered(QAction* action);
 

@@ -5,7 +5,7 @@
 
 #include <QDesktopServices>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
+#include <QPainter>
 #include <QUrl>
 
 namespace {
@@ -32,7 +32,7 @@ QFrame* separator(QWidget* parent, int y) {
 
 }  // namespace
 
-FirstPage::FirstPage(QWidget* parent) : QWidget(parent), title_(new QLabel(this)) {
+FirstPage::FirstPage(QWidget* parent) : QWidget(parent), title_(new ShadowLabel(this)) {
     setObjectName(QStringLiteral("MainPan"));
     setFixedSize(806, 628);
 
@@ -43,12 +43,10 @@ FirstPage::FirstPage(QWidget* parent) : QWidget(parent), title_(new QLabel(this)
     titleFont.setBold(true);
     titleFont.setPixelSize(53);
     title_->setFont(titleFont);
-    title_->setStyleSheet(QStringLiteral("color: #242C35;"));  // 0x352C24 as BGR
+    QPalette titleColours = title_->palette();
+    titleColours.setColor(QPalette::WindowText, QColor(0x24, 0x2C, 0x35));  // 0x352C24 as BGR
+    title_->setPalette(titleColours);
     title_->setText(TextHelpers::letterSpacing(QStringLiteral("Vocalo西班牙语")));
-    auto* shadow = new QGraphicsDropShadowEffect(title_);
-    shadow->setOffset(3, 3);
-    shadow->setBlurRadius(4);
-    title_->setGraphicsEffect(shadow);
 
     separator(this, 96);
     separator(this, 512);
@@ -98,6 +96,19 @@ FirstPage::FirstPage(QWidget* parent) : QWidget(parent), title_(new QLabel(this)
 }
 
 void FirstPage::setTitleShadow(const QColor& color) {
-    if (auto* effect = qobject_cast<QGraphicsDropShadowEffect*>(title_->graphicsEffect()))
-        effect->setColor(color);
+    title_->setShadow(color);
+}
+
+void ShadowLabel::setShadow(const QColor& color) {
+    shadow_ = color;
+    update();
+}
+
+void ShadowLabel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(shadow_);
+    p.drawText(rect().translated(3, 3), Qt::AlignCenter, text());
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(rect(), Qt::AlignCenter, text());
 }

@@ -4,6 +4,21 @@
 #include <QToolButton>
 #include <QWidget>
 
+// The title: its text over a shadow offset by three pixels in the skin's shadow colour.
+class ShadowLabel : public QLabel {
+    Q_OBJECT
+  public:
+    using QLabel::QLabel;
+    void setShadow(const QColor& color);
+    QColor shadow() const { return shadow_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QColor shadow_ = QColor(0x36, 0x85, 0xFC);
+};
+
 // The first page (MainPan, 806 × 628): the spaced product name with its shadow, five large
 // buttons that open the most used frames, and the contact lines.
 class FirstPage : public QWidget {
@@ -13,7 +28,7 @@ class FirstPage : public QWidget {
 
     // Choices 1..5: "单词初记", "迷你单词", "单词复习", "朗读句子", "语音复读".
     QToolButton* button(int choice) const { return buttons_[choice - 1]; }
-    QLabel* title() const { return title_; }
+    ShadowLabel* title() const { return title_; }
     void setTitleShadow(const QColor& color);
 
   signals:
@@ -21,6 +36,6 @@ class FirstPage : public QWidget {
     void helpRequested();
 
   private:
-    QLabel* title_;
+    ShadowLabel* title_;
     QToolButton* buttons_[5];
 };

@@ -2,6 +2,7 @@
 
 #include "audio/AudioEngine.h"
 #include "audio/Player.h"
+#include "audio/Recorder.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
 #include "core/TempSweep.h"
@@ -39,6 +40,7 @@ TAboutForm::TAboutForm(QWidget* parent)
 
     engine_ = std::make_unique<AudioEngine>();
     player_ = std::make_unique<Player>(*engine_);
+    recorder_ = std::make_unique<Recorder>(*engine_);
     connect(player_.get(), &Player::finished, this, [this](int slot) {
         if (slot == 3) SoundRecorderSoundPlaybackDone();
     });
@@ -80,6 +82,7 @@ TAboutForm::TAboutForm(QWidget* parent)
 }
 
 TAboutForm::~TAboutForm() {
+    recorder_.reset();
     player_.reset();
     engine_.reset();
     if (Settings::instance() == settings_.get()) Settings::setInstance(nullptr);

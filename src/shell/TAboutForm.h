@@ -9,11 +9,13 @@
 
 class AudioEngine;
 class Player;
+class Recorder;
 class Settings;
 
 // The hub form: the splash at start and the "about" box later, and for the whole run the owner of
-// the settings object and the shared player. Finished clips reach it and it hands each one to the
-// module showing (the repeat cycle, the MP3 production, the read-and-translate conversion).
+// the settings object, the shared player and the recorder. Finished clips reach it and it hands
+// each one to the module showing (the repeat cycle, the MP3 production, the read-and-translate
+// conversion).
 class TAboutForm : public QDialog {
     Q_OBJECT
   public:
@@ -26,6 +28,7 @@ class TAboutForm : public QDialog {
 
     Settings& settings() { return *settings_; }
     Player& SoundPlay() { return *player_; }
+    Recorder& SoundRecorder() { return *recorder_; }
     AudioEngine& audio() { return *engine_; }
 
     // What playback-done does for a module (modules 4, 6, 7, 9, 10 register theirs).
@@ -49,6 +52,7 @@ class TAboutForm : public QDialog {
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<AudioEngine> engine_;
     std::unique_ptr<Player> player_;
+    std::unique_ptr<Recorder> recorder_;
     QLabel* sLabel1_;
     QLabel* sLabel6_;
     QTimer timer1_;

@@ -23,6 +23,7 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPropertyAnimation>
@@ -444,6 +445,8 @@ void TMainForm::skinButtonClick(int scheme) {
 }
 
 void TMainForm::openHelp(const QString& topic) {
+    // Missing help pages simply do not appear.
+    if (!QFileInfo::exists(ProgramFolder::path(QStringLiteral("Help\\") + topic))) return;
     if (!help_) help_ = new HelpViewer(this);
     help_->openTopic(topic);
 }

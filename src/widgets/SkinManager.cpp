@@ -81,8 +81,12 @@ QPalette SkinManager::palette(int scheme) {
 }
 
 void SkinManager::apply(int scheme) {
-    scheme_ = (scheme >= 0 && scheme < kSchemes) ? scheme : 0;
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+    scheme = (scheme >= 0 && scheme < kSchemes) ? scheme : 0;
+    // Setting the palette repaints every widget: only when it changes.
+    const bool same = applied_ && scheme == scheme_;
+    scheme_ = scheme;
+    applied_ = true;
+    if (!same && qobject_cast<QApplication*>(QCoreApplication::instance()))
         QApplication::setPalette(palette(scheme_));
     emit changed(scheme_);
 }

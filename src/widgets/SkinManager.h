@@ -39,4 +39,5 @@ class SkinManager : public QObject {
   private:
     SkinManager() = default;
     int scheme_ = 0;
+    bool applied_ = false;
 };

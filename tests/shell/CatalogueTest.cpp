@@ -24,8 +24,11 @@ QStringList captions(QMenu* menu) {
     return out;
 }
 
+// The sub-menu of an item, filled as it is when it opens.
 QMenu* subMenu(QMenu* menu, int index) {
-    return menu->actions().value(index)->menu();
+    QMenu* sub = menu->actions().value(index)->menu();
+    emit sub->aboutToShow();
+    return sub;
 }
 
 class CatalogueTest : public ::testing::Test {
