@@ -1,3 +1,4 @@
+#include "frames/words/WordFrames.h"
 #include "shell/Startup.h"
 #include "shell/TMainForm.h"
 #include "widgets/Fonts.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     installFontSubstitutes();
     QtDialogs dialogs;
     Dialogs::install(&dialogs);
+    registerWordFrames();
     auto program = startProgram(true);
     program->main->show();
     return QApplication::exec();

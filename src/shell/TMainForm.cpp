@@ -8,11 +8,13 @@
 #include "shell/BookDatabase.h"
 #include "shell/CatalogueMenus.h"
 #include "shell/FirstPage.h"
+#include "shell/FullScreenHost.h"
 #include "shell/HelpViewer.h"
 #include "shell/ShellState.h"
 #include "shell/StudyFrame.h"
 #include "shell/TAboutForm.h"
 #include "shell/TBarFrame.h"
+#include "shell/TFullScreenForm.h"
 #include "shell/UserWordSaver.h"
 #include "store/Databases.h"
 #include "widgets/BalloonHint.h"
@@ -94,7 +96,13 @@ void setupTimer(QTimer& t, const char* name, int ms, bool singleShot) {
     t.setSingleShot(singleShot);
 }
 
+TMainForm* mainForm = nullptr;
+
 }  // namespace
+
+TMainForm* TMainForm::instance() {
+    return mainForm;
+}
 
 TMainForm::TMainForm(TAboutForm& hub, QWidget* parent)
     : QMainWindow(parent),
@@ -111,6 +119,15 @@ TMainForm::TMainForm(TAboutForm& hub, QWidget* parent)
           this)),
       userWordMenu_(new QMenu(this)) {
     setObjectName(QStringLiteral("MainForm"));
+    mainForm = this;
+    // Created once; only shown and hidden afterwards. Its host is the word learning or the
+    // sentence reading frame when one of them is showing.
+    fullScreen_ = new TFullScreenForm([this]() -> FullScreenHost* {
+        const int m = Shell::currentModule();
+        if (!current_ || (m != Shell::WordFrame01 && m != Shell::TextFrame01)) return nullptr;
+        return dynamic_cast<FullScreenHost*>(current_.data());
+    });
+    catalogue_->setFullScreenMenu(fullScreen_->popupMenu());
     // The lesson databases are bound here and opened when first used.
     auto& db = Databases::instance();
     db.bind("Foreign_Voice", "data\\VoiceDB.dat", Databases::Access::ReadOnly);
@@ -178,6 +195,13 @@ TMainForm::~TMainForm() {
     catalogue_->waitForWorkers();
     closeFrame(previous_);
     closeFrame(current_);
+    catalogue_->detachGrafts();
+    delete fullScreen_;
+    if (mainForm == this) mainForm = nullptr;
+}
+
+void TMainForm::popupUserWordMenu(QWidget* below) {
+    userWordMenu_->popup(below->mapToGlobal(QPoint(0, below->height())));
 }
 
 QTimer* TMainForm::timer(const QString& name) const {
@@ -516,6 +540,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     closeFrame(previous_);
     closeFrame(current_);
     timerJS_.stop();
+    fullScreen_->hide();
     if (help_) help_->close();
     event->accept();
 }

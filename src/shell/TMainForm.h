@@ -18,6 +18,7 @@ class FirstPage;
 class HelpViewer;
 class NavigationBar;
 class TAboutForm;
+class TFullScreenForm;
 
 // The main window: navigation bar on the right, the work area with the first page or one study
 // frame, the status bar with the skin colours, first page, backup/restore and the study time.
@@ -26,6 +27,9 @@ class TMainForm : public QMainWindow {
   public:
     explicit TMainForm(TAboutForm& hub, QWidget* parent = nullptr);
     ~TMainForm() override;
+
+    // The main window of the run (frames reach its menus and the full-screen window).
+    static TMainForm* instance();
 
     // Opens a module's frame in the work area (closing the one showing) and starts it.
     void openModule(int module);
@@ -52,6 +56,9 @@ class TMainForm : public QMainWindow {
     FirstPage* firstPage() const { return firstPage_; }
     BalloonHint* balloon() const { return balloon_; }
     HelpViewer* helpViewer() const { return help_; }
+    TFullScreenForm* fullScreen() const { return fullScreen_; }
+    // Shows a menu of the main window under a widget (the word frames' "存到用户词库").
+    void popupUserWordMenu(QWidget* below);
     QTimer* timer(const QString& name) const;
 
   protected:
@@ -80,6 +87,7 @@ class TMainForm : public QMainWindow {
     FirstPage* firstPage_;
     BalloonHint* balloon_;
     HelpViewer* help_ = nullptr;
+    TFullScreenForm* fullScreen_;
     CatalogueMenus* catalogue_;
     QMenu* userWordMenu_;
     QLabel* timeLabel_ = nullptr;

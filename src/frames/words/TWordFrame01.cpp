@@ -1,0 +1,598 @@
+#include "frames/words/TWordFrame01.h"
+
+#include "audio/Player.h"
+#include "audio/Recorder.h"
+#include "core/Dialogs.h"
+#include "core/Settings.h"
+#include "frames/words/ModeIcons.h"
+#include "frames/words/WordBrowsePage.h"
+#include "frames/words/WordFollowPage.h"
+#include "frames/words/WordLesson.h"
+#include "frames/words/WordSettingsStrip.h"
+#include "shell/BookDatabase.h"
+#include "shell/ClipRoutine.h"
+#include "shell/ShellState.h"
+#include "shell/TAboutForm.h"
+#include "shell/TFullScreenForm.h"
+#include "shell/TMainForm.h"
+#include "store/WorkingTableModel.h"
+#include "widgets/BalloonHint.h"
+
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSection = QStringLiteral("WordSteno");
+const char* kModeCaptions[] = {"浏览记忆", "跟读记忆", "逐词记忆", "拼写记忆"};
+
+Settings& settings() {
+    return *Settings::instance();
+}
+
+void setTimer(QTimer& t, const char* name, int ms) {
+    t.setObjectName(QLatin1String(name));
+    t.setSingleShot(true);
+    t.setInterval(ms);
+}
+
+TFullScreenForm* fullScreen() {
+    TMainForm* main = TMainForm::instance();
+    return main ? main->fullScreen() : nullptr;
+}
+
+bool fullScreenShowing() {
+    TFullScreenForm* f = fullScreen();
+    return f && f->isVisible();
+}
+
+}  // namespace
+
+TWordFrame01::TWordFrame01(QWidget* parent)
+    : StudyFrame(QStringLiteral("WordFrame01"), Shell::WordFrame01, parent) {
+    buildControls();
+    setTimer(timer1_, "Timer1", 1);
+    setTimer(speakTimer_, "Speak_Timer", 100);
+    setTimer(hintTimer_, "Timer_Hint", 2000);
+    connect(&timer1_, &QTimer::timeout, this, &TWordFrame01::Timer1Timer);
+    connect(&speakTimer_, &QTimer::timeout, this, &TWordFrame01::Speak_TimerTimer);
+    connect(&hintTimer_, &QTimer::timeout, this, &TWordFrame01::Timer_HintTimer);
+    connect(&table_, &WorkingTable::afterScroll, this, &TWordFrame01::afterScroll);
+
+    cycle_ = new RepeatCycle(
+        this, kSection, {1, 1},
+        {[this](int voice) { speak(voice); }, [this] { return table_.isLast(); },
+         [this] { table_.next(); }, [this] { table_.first(); }, [this] { sBitBtn3Click(); },
+         [this] { return pages_->currentIndex() == 0; }});
+    connectSettings();
+}
+
+TWordFrame01::~TWordFrame01() = default;
+
+void TWordFrame01::buildControls() {
+    strip_ = new WordSettingsStrip(QStringLiteral("sCheckBox3"), this);
+    setLessonLabel(strip_->lessonLabel, MenuKind::Word);
+    hint_ = new BalloonHint(this);
+    hint_->setObjectName(QStringLiteral("CnHintWindow1"));
+    connect(this, &StudyFrame::lessonMenuRequested, hint_, &QWidget::hide);
+
+    auto* modes = new QWidget(this);
+    modes->setObjectName(QStringLiteral("ModePanel"));
+    auto* modeLayout = new QVBoxLayout(modes);
+    modeLayout->setContentsMargins(4, 4, 4, 4);
+    for (int i = 0; i < 4; ++i) {
+        auto* b = new QToolButton(modes);
+        b->setObjectName(QStringLiteral("sSpeedButton%1").arg(i + 1));
+        b->setText(QString::fromUtf8(kModeCaptions[i]));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setIconSize(QSize(36, 36));
+        b->setFixedSize(96, 86);
+        QFont f = b->font();
+        f.setBold(true);
+        f.setPixelSize(14);
+        b->setFont(f);
+        connect(b, &QToolButton::clicked, this, [this, i] { modeButtonClick(i + 1); });
+        modeLayout->addWidget(b);
+        modeButtons_[i] = b;
+    }
+    modeLayout->addStretch(1);
+    // The two drills have pages of their own that are not part of this build yet.
+    for (int i : {2, 3}) {
+        modeButtons_[i]->setEnabled(false);
+        modeButtons_[i]->setToolTip(QStringLiteral("此功能正在制作中，暂不能使用"));
+    }
+
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName(QStringLiteral("sPageControl1"));
+    browse_ = new WordBrowsePage(pages_);
+    follow_ = new WordFollowPage(pages_);
+    pages_->addWidget(browse_);
+    pages_->addWidget(follow_);
+    for (const char* name : {"sTabSheet3", "sTabSheet4", "sTabSheet5"}) {
+        auto* page = new QWidget(pages_);
+        page->setObjectName(QLatin1String(name));
+        pages_->addWidget(page);
+    }
+
+    model_ = new WorkingTableModel(&table_,
+                                   {{"DanCi", "单词"}, {"CiXing", "词性"}, {"CiYi", "词意"}}, this);
+    browse_->grid->setModel(model_);
+    browse_->fitColumns();
+    connect(browse_->grid, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { gridRowClicked(index.row()); });
+    connect(browse_->grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!syncingGrid_ && current.isValid()) table_.moveTo(current.row() + 1);
+            });
+    connect(browse_->play, &QPushButton::clicked, this, &TWordFrame01::sBitBtn1Click);
+    connect(browse_->stop, &QPushButton::clicked, this, &TWordFrame01::sBitBtn3Click);
+    connect(browse_->prior, &QPushButton::clicked, this, &TWordFrame01::sBitBtn4Click);
+    connect(browse_->next, &QPushButton::clicked, this, &TWordFrame01::sBitBtn5Click);
+    connect(browse_->fullScreen, &QToolButton::clicked, this, [] {
+        if (TFullScreenForm* f = fullScreen()) f->showFor();
+    });
+    connect(browse_, &WordBrowsePage::wordAreaDoubleClicked, this, [] {
+        if (TFullScreenForm* f = fullScreen()) f->showFor();
+    });
+    connect(browse_->saveWord, &QPushButton::clicked, this, [this] {
+        if (TMainForm* main = TMainForm::instance()) main->popupUserWordMenu(browse_->saveWord);
+    });
+    connect(follow_->prior, &QToolButton::clicked, this, &TWordFrame01::sSpeedButton15Click);
+    connect(follow_->next, &QToolButton::clicked, this, &TWordFrame01::sSpeedButton16Click);
+    connect(follow_->markButton, &QToolButton::clicked, this, &TWordFrame01::sSpeedButton17Click);
+    connect(follow_->speak, &QToolButton::clicked, this, &TWordFrame01::sSpeedButton18Click);
+
+    auto* right = new QVBoxLayout;
+    right->setSpacing(4);
+    right->addWidget(strip_);
+    right->addWidget(pages_, 1);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(modes);
+    layout->addLayout(right, 1);
+}
+
+void TWordFrame01::connectSettings() {
+    const auto store = [this](const char* key, int value) {
+        if (!loading_) settings().writeInteger(kSection, QLatin1String(key), value);
+    };
+    connect(strip_->spanishRepeats, &QSpinBox::valueChanged, this,
+            [store](int v) { store("VqSpeakCiShu", v); });
+    connect(strip_->chineseRepeats, &QSpinBox::valueChanged, this,
+            [store](int v) { store("ChiSpeakCiShu", v); });
+    connect(strip_->pause, &QSpinBox::valueChanged, this, [store](int v) { store("JGTime", v); });
+    connect(strip_->speakChinese, &QCheckBox::toggled, this,
+            [store](bool on) { store("SpeakChinese", on); });
+    connect(strip_->mute, &QCheckBox::toggled, this, [store](bool on) { store("Mute", on); });
+    connect(strip_->randomOrder, &QCheckBox::toggled, this, [this, store](bool on) {
+        if (loading_) return;
+        store("RandomOrder", on);
+        timer1_.start();
+    });
+    connect(strip_->speed, &QSlider::valueChanged, this, [this](int value) {
+        if (loading_) return;
+        Shell::setCurrentTempo(value);
+        settings().writeInteger("SystemSet", "VqTTSSpeed_A", value);
+    });
+}
+
+std::optional<LessonSlot> TWordFrame01::lessonSlot(MenuKind kind) const {
+    if (kind != MenuKind::Word) return std::nullopt;
+    return LessonSlot{kSection, QString()};
+}
+
+QTimer* TWordFrame01::timer(const QString& name) {
+    for (QTimer* t : {&timer1_, &speakTimer_, &hintTimer_})
+        if (t->objectName() == name) return t;
+    for (int n = 1; n <= 3; ++n)
+        if (cycle_->timer(n)->objectName() == name) return cycle_->timer(n);
+    return nullptr;
+}
+
+// ---- start, modes, load --------------------------------------------------------------------
+
+void TWordFrame01::StartFrame() {
+    loading_ = true;
+    strip_->spanishCaption->setText(QStringLiteral("西语发音次数:"));
+    if (TAboutForm* hub = TAboutForm::instance())
+        hub->setPlaybackHandler(Shell::WordFrame01, [this] { cycle_->playbackDone(); });
+
+    const LessonNames names =
+        readLessonNames(settings(), {kSection, QString()}, defaultWordLesson());
+    setLessonNames(MenuKind::Word, names);
+    openBookDatabase(MenuKind::Word, names.book);
+
+    strip_->speed->setRange(-50, 50);
+    strip_->speed->setValue(Shell::currentTempo());
+    strip_->spanishRepeats->setValue(settings().readInteger(kSection, "VqSpeakCiShu", 1));
+    strip_->chineseRepeats->setValue(settings().readInteger(kSection, "ChiSpeakCiShu", 1));
+    strip_->pause->setValue(settings().readInteger(kSection, "JGTime", 2));
+    strip_->speakChinese->setEnabled(true);
+    strip_->speakChinese->setChecked(settings().readBool(kSection, "SpeakChinese", true));
+    strip_->randomOrder->setChecked(settings().readBool(kSection, "RandomOrder", true));
+    // Sound is on unless the learner turned it off: a first run that reads silently seems broken.
+    strip_->mute->setChecked(settings().readBool(kSection, "Mute", false));
+    strip_->lessonLabel->setText(names.lesson);
+
+    const int finish = settings().readInteger(kSection, "FinishProgress", 0);
+    const int saved = settings().readInteger(kSection, "UnfinishedWZ", 1);
+    if (finish == 1 && saved >= 1 && saved <= 4 && modeButtons_[saved - 1]->isEnabled()) {
+        modeButtonClick(saved);
+    } else if (finish == 1 && saved >= 1 && saved <= 4) {
+        modeButtonClick(Browse);  // the saved drill's page is not available in this build
+    } else if (finish == 2) {
+        modeButtonClick(Browse);
+        for (QToolButton* b : modeButtons_) b->setIcon(ModeIcons::finished());
+        strip_->positionLabel->setText(QStringLiteral("浏览记忆"));
+        TMainForm* main = TMainForm::instance();
+        Dialogs::instance().message(
+            {(main ? main->windowTitle() : QString()) + QStringLiteral("提示"),
+             names.lesson + QStringLiteral(" 在智能记忆中已学习完！可选择新内容进行学习。"),
+             Dialogs::Icon::Warning, Dialogs::Ok, false});
+    } else if (finish == 0) {
+        modeButtonClick(Browse);
+    }
+    loading_ = false;
+    if (Shell::hintCounter() > 0) hintTimer_.start();
+}
+
+void TWordFrame01::clearDisplays() {
+    for (QLabel* l :
+         {browse_->word, browse_->meaning, browse_->position, follow_->previousWord, follow_->word,
+          follow_->phonetic, follow_->meaning, follow_->nextWord, follow_->position})
+        l->clear();
+    follow_->mark->hide();
+}
+
+void TWordFrame01::markModeButtons() {
+    for (int i = 0; i < 4; ++i) {
+        const bool current = i + 1 == mode_;
+        const bool finished =
+            settings().readInteger(kSection, QStringLiteral("Learn_%1").arg(i + 1), 0) != 0;
+        modeButtons_[i]->setIcon(current    ? ModeIcons::current()
+                                 : finished ? ModeIcons::finished()
+                                            : ModeIcons::normal());
+        modeButtons_[i]->setDown(current);
+    }
+}
+
+void TWordFrame01::modeButtonClick(int mode) {
+    if (mode < Browse || mode > Spelling) return;
+    if (pages_->currentIndex() == 0 && Shell::autoPlay()) sBitBtn3Click();
+    clearDisplays();
+    speakTimer_.stop();
+    mode_ = mode;
+    pages_->setCurrentIndex(mode - 1);
+    timer1_.setInterval(200);
+    timer1_.start();
+    markModeButtons();
+    if (mode == Browse) {
+        const bool was = loading_;
+        loading_ = true;  // showing the browse defaults does not store them
+        strip_->spanishRepeats->setValue(settings().readInteger(kSection, "VqSpeakCiShu", 3));
+        strip_->chineseRepeats->setValue(settings().readInteger(kSection, "ChiSpeakCiShu", 0));
+        strip_->pause->setValue(settings().readInteger(kSection, "JGTime", 1));
+        loading_ = was;
+        for (QWidget* w :
+             {static_cast<QWidget*>(strip_->spanishRepeats),
+              static_cast<QWidget*>(strip_->chineseRepeats), static_cast<QWidget*>(strip_->pause),
+              static_cast<QWidget*>(strip_->randomOrder), static_cast<QWidget*>(strip_->mute)})
+            w->setEnabled(true);
+        strip_->positionLabel->setText(QStringLiteral("浏览记忆"));
+        settings().writeInteger(kSection, "UnfinishedWZ", 1);
+        browse_->grid->setModel(model_);
+        browse_->fitColumns();
+        return;
+    }
+    // The other modes read one repeat each, with Chinese and muting off (stored as such).
+    for (QSpinBox* box : {strip_->spanishRepeats, strip_->chineseRepeats, strip_->pause}) {
+        box->setValue(1);
+        box->setEnabled(false);
+    }
+    strip_->speakChinese->setChecked(false);
+    strip_->speakChinese->setEnabled(false);
+    strip_->mute->setChecked(false);
+    strip_->mute->setEnabled(false);
+    strip_->randomOrder->setEnabled(true);
+    browse_->grid->setModel(nullptr);
+}
+
+void TWordFrame01::Timer1Timer() {
+    timer1_.stop();
+    loading_ = true;
+    const WordProgress::Resume resume =
+        mode_ == Browse ? WordProgress::Resume{} : progress_.check(mode_, table_);
+    if (resume.resumed) {
+        total_ = resume.count;
+        if (mode_ == FollowRead) followLoad(resume.recordWZ);
+        loading_ = false;
+        return;
+    }
+    browse_->position->setText(QStringLiteral("1/%1").arg(total_));
+    total_ = WordLesson::load(table_, lesson(MenuKind::Word).lesson,
+                              strip_->randomOrder->isChecked(), WordLesson::Variant::Learning);
+    if (mode_ == Browse) browseDisplayAtLoad();
+    if (mode_ == FollowRead) followLoad(0);
+    loading_ = false;
+}
+
+// ---- browse --------------------------------------------------------------------------------
+
+QString TWordFrame01::position() const {
+    return QStringLiteral("%1/%2").arg(table_.isEmpty() ? 1 : table_.recNo()).arg(total_);
+}
+
+void TWordFrame01::browseDisplayAtLoad() {
+    strip_->positionLabel->setText(QStringLiteral("浏览记忆"));
+    browse_->word->setText(table_.isEmpty() || table_.value("DanCi").isNull()
+                               ? QStringLiteral("无")
+                               : table_.text("DanCi"));
+    const QString meaning = table_.text("CiYi");
+    browse_->meaning->setText(meaning.isEmpty() ? QStringLiteral("无") : meaning);
+    browse_->position->setText(position());
+    browse_->play->setEnabled(true);
+    browse_->play->show();
+    browse_->pauseButton->hide();
+    browse_->stop->setEnabled(false);
+    browse_->prior->setEnabled(false);
+    browse_->next->setEnabled(true);
+    showOnFullScreen(true);
+    focusBrowse();
+    lastClickedRow_ = table_.recNo();
+    syncingGrid_ = true;
+    if (!table_.isEmpty()) browse_->grid->selectRow(table_.recNo() - 1);
+    syncingGrid_ = false;
+}
+
+void TWordFrame01::browseDisplayOnScroll() {
+    browse_->word->setText(table_.text("DanCi"));
+    browse_->meaning->setText(
+        WordLesson::meaningText(table_.value("CiXing"), table_.value("CiYi")));
+    browse_->position->setText(position());
+    showOnFullScreen(false);
+    setBrowseNavigation();
+    syncingGrid_ = true;
+    if (!table_.isEmpty()) browse_->grid->selectRow(table_.recNo() - 1);
+    syncingGrid_ = false;
+    if (!Shell::autoPlay()) {
+        speakTimer_.setInterval(500);
+        speakTimer_.start();
+    }
+}
+
+void TWordFrame01::setBrowseNavigation() {
+    if (Shell::autoPlay()) {
+        browse_->prior->setEnabled(false);
+        browse_->next->setEnabled(false);
+        return;
+    }
+    browse_->prior->setEnabled(table_.recNo() > 1);
+    browse_->next->setEnabled(table_.recNo() < table_.recordCount());
+}
+
+void TWordFrame01::showOnFullScreen(bool withLesson) {
+    if (!fullScreenShowing()) return;
+    TFullScreenForm* f = fullScreen();
+    if (withLesson) f->setLesson(strip_->lessonLabel->text());
+    f->setTexts(browse_->word->text(), browse_->meaning->text());
+    f->setPosition(QStringLiteral("%1/%2").arg(table_.recNo()).arg(table_.recordCount()));
+}
+
+void TWordFrame01::focusBrowse() {
+    if (fullScreenShowing()) {
+        fullScreen()->setFocus();
+    } else if (pages_->currentIndex() == 0) {
+        browse_->grid->setFocus();
+    }
+}
+
+void TWordFrame01::afterScroll() {
+    if (loading_) return;
+    if (pages_->currentIndex() == 0) browseDisplayOnScroll();
+    if (pages_->currentIndex() == 1) followDisplay(true);
+}
+
+void TWordFrame01::gridRowClicked(int row) {
+    if (row + 1 == lastClickedRow_) {
+        speak(0);
+        return;
+    }
+    lastClickedRow_ = row + 1;
+    table_.moveTo(row + 1);
+}
+
+void TWordFrame01::Speak_TimerTimer() {
+    speakTimer_.stop();
+    speak(0);
+}
+
+void TWordFrame01::speak(int voice) {
+    TAboutForm* hub = TAboutForm::instance();
+    if (!hub || table_.isEmpty()) return;
+    playClip(hub->SoundPlay(), table_.blob(voice == 0 ? "Sound_Vq" : "Sound_Chi"),
+             strip_->mute->isChecked(), strip_->speed->value());
+}
+
+void TWordFrame01::setAutoPlayControls(bool playing) {
+    browse_->play->setEnabled(!playing);
+    browse_->stop->setEnabled(playing);
+    strip_->setEnabled(!playing);
+    if (TFullScreenForm* f = fullScreen()) f->syncMenu(playing);
+}
+
+void TWordFrame01::sBitBtn1Click() {
+    setAutoPlayControls(true);
+    browse_->prior->setEnabled(false);
+    browse_->next->setEnabled(false);
+    focusBrowse();
+    cycle_->start({1, 1});
+}
+
+void TWordFrame01::sBitBtn3Click() {
+    browse_->play->setText(QStringLiteral("播放"));
+    Shell::setAutoPlay(false);
+    setAutoPlayControls(false);
+    setBrowseNavigation();
+    if (TAboutForm* hub = TAboutForm::instance()) {
+        hub->SoundPlay().stop(3);
+        hub->SoundPlay().close(3);
+    }
+    focusBrowse();
+}
+
+void TWordFrame01::sBitBtn4Click() {
+    table_.prior();
+    setBrowseNavigation();
+    focusBrowse();
+}
+
+void TWordFrame01::sBitBtn5Click() {
+    table_.next();
+    setBrowseNavigation();
+    focusBrowse();
+}
+
+void TWordFrame01::pressPlay() {
+    if (browse_->play->isEnabled()) sBitBtn1Click();
+}
+
+void TWordFrame01::pressStop() {
+    sBitBtn3Click();
+}
+
+QString TWordFrame01::fullScreenLesson() const {
+    return strip_->lessonLabel->text();
+}
+QString TWordFrame01::fullScreenText() const {
+    return browse_->word->text();
+}
+QString TWordFrame01::fullScreenMeaning() const {
+    return browse_->meaning->text();
+}
+QString TWordFrame01::fullScreenPosition() const {
+    return QStringLiteral("%1/%2").arg(table_.recNo()).arg(table_.recordCount());
+}
+
+// ---- follow-read ---------------------------------------------------------------------------
+
+void TWordFrame01::followLoad(int recordWZ) {
+    strip_->positionLabel->setText(QStringLiteral("跟读记忆"));
+    neighbours_.clear();
+    for (int r = 1; r <= table_.recordCount(); ++r) {
+        const QVariant word = table_.valueAt(r, "DanCi");
+        if (!word.isNull()) neighbours_ << word.toString();
+    }
+    table_.first();
+    if (recordWZ > 1) table_.moveTo(recordWZ);
+    followDisplay(false);
+}
+
+void TWordFrame01::followDisplay(bool onMove) {
+    for (QLabel* l : {follow_->previousWord, follow_->word, follow_->phonetic, follow_->meaning,
+                      follow_->nextWord})
+        l->clear();
+    TAboutForm* hub = TAboutForm::instance();
+    if (onMove && hub) hub->SoundRecorder().discardRecording();
+    follow_->word->setText(table_.text("DanCi"));
+    follow_->phonetic->setText(table_.text("YinBiao"));
+    follow_->meaning->setText(
+        WordLesson::meaningText(table_.value("CiXing"), table_.value("CiYi")));
+    follow_->position->setText(QStringLiteral("%1/%2").arg(table_.recNo()).arg(total_));
+    follow_->mark->setVisible(table_.text("GD_Flag") == QStringLiteral("1"));
+    if (settings().readBool(kSection, "GD_YX_WX_Disp", true)) {
+        const int n = table_.recNo();
+        if (n > 1) follow_->previousWord->setText(neighbours_.value(n - 2));
+        if (n < total_) follow_->nextWord->setText(neighbours_.value(n));
+    }
+    setFollowNavigation();
+    if (onMove) {
+        speakTimer_.setInterval(10);
+        speakTimer_.start();
+    } else {
+        sSpeedButton18Click();
+    }
+}
+
+void TWordFrame01::setFollowNavigation() {
+    follow_->prior->setEnabled(table_.recNo() > 1);
+    follow_->next->setEnabled(table_.recNo() < table_.recordCount());
+}
+
+void TWordFrame01::sSpeedButton15Click() {
+    table_.prior();
+    setFollowNavigation();
+}
+
+void TWordFrame01::sSpeedButton16Click() {
+    table_.next();
+    setFollowNavigation();
+}
+
+void TWordFrame01::sSpeedButton17Click() {
+    if (table_.isEmpty()) return;
+    table_.setValue("GD_Flag", QStringLiteral("1"));
+    follow_->mark->show();
+}
+
+void TWordFrame01::sSpeedButton18Click() {
+    speak(0);
+}
+
+bool TWordFrame01::mainWindowKey(int key) {
+    if (pages_->currentIndex() != 1) return false;
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (Shell::autoPlay()) return false;
+            sSpeedButton18Click();
+            return true;
+        case Qt::Key_Left:
+            if (!follow_->prior->isEnabled()) return false;
+            sSpeedButton15Click();
+            return true;
+        case Qt::Key_Right:
+            if (!follow_->next->isEnabled()) return false;
+            sSpeedButton16Click();
+            return true;
+        default:
+            return false;
+    }
+}
+
+// ---- hint, lesson setter, close ------------------------------------------------------------
+
+void TWordFrame01::Timer_HintTimer() {
+    hintTimer_.stop();
+    if (fullScreenShowing()) return;
+    QLabel* label = strip_->lessonLabel;
+    hint_->showAt(label->mapToGlobal(QPoint(label->width() / 3, label->height())),
+                  QStringLiteral("点击这里，选择学习课程！"));
+}
+
+void TWordFrame01::lessonPicked(MenuKind) {
+    if (Shell::autoPlay()) {
+        if (fullScreenShowing()) {
+            fullScreen()->stopCommand();
+        } else {
+            sBitBtn3Click();
+        }
+    }
+    timer1_.start();
+}
+
+void TWordFrame01::resizeEvent(QResizeEvent* event) {
+    StudyFrame::resizeEvent(event);
+    hint_->hide();
+}
+
+void TWordFrame01::closeFrame() {
+    progress_.save(mode_, table_);
+    Shell::setAutoPlay(false);
+    neighbours_.clear();
+    if (TAboutForm* hub = TAboutForm::instance()) hub->SoundRecorder().discardRecording();
+    table_.close();
+}

@@ -1,0 +1,111 @@
+#include "frames/words/WordFollowPage.h"
+
+#include "widgets/Fonts.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* label(const char* name, const QFont& font, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setFont(font);
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(true);
+    return l;
+}
+
+QToolButton* tool(const char* name, const QString& text, const QString& hint, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setMinimumSize(64, 36);
+    return b;
+}
+
+QPixmap markPicture() {
+    QPixmap pm(40, 40);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0x2E, 0xA0, 0x4F));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(2, 2, 36, 36);
+    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygon({QPoint(11, 21), QPoint(18, 28), QPoint(30, 13)}));
+    return pm;
+}
+
+}  // namespace
+
+WordFollowPage::WordFollowPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("sTabSheet2"));
+    previousWord = label("GD_YiXueLabel", spanishFont(18), this);
+    word = label("GD_DispLabel", spanishFont(40, true), this);
+    phonetic = label("GD_RomanLabel", spanishFont(22), this);
+    meaning = label("GD_ChineseLabel", chineseFont(24), this);
+    nextWord = label("GD_WeiXueLabel", spanishFont(18), this);
+    for (QLabel* l : {previousWord, nextWord}) l->setStyleSheet(QStringLiteral("color: #6B7785;"));
+    position = label("GD_JSLabel", font(), this);
+    mark = new QLabel(this);
+    mark->setObjectName(QStringLiteral("Image1"));
+    mark->setPixmap(markPicture());
+    mark->setToolTip(QStringLiteral("已跟读"));
+    mark->hide();
+
+    wordArea_ = new QFrame(this);
+    wordArea_->setObjectName(QStringLiteral("sPanel11"));
+    wordArea_->setStyleSheet(
+        QStringLiteral("QFrame#sPanel11 { background: white; border: 1px solid #B8C6D8; }"));
+    wordPanel_ = new QWidget(wordArea_);
+    wordPanel_->setObjectName(QStringLiteral("LeaPanel"));
+    meaningPanel_ = new QWidget(wordArea_);
+    meaningPanel_->setObjectName(QStringLiteral("ChinesePanel"));
+    auto* wordLayout = new QHBoxLayout(wordPanel_);
+    wordLayout->addStretch(1);
+    wordLayout->addWidget(word);
+    wordLayout->addWidget(mark);
+    wordLayout->addStretch(1);
+    auto* meaningLayout = new QVBoxLayout(meaningPanel_);
+    meaningLayout->addWidget(meaning);
+    auto* area = new QVBoxLayout(wordArea_);
+    area->setContentsMargins(10, 6, 10, 6);
+    area->addWidget(previousWord);
+    area->addWidget(wordPanel_);
+    area->addWidget(phonetic);
+    area->addWidget(meaningPanel_);
+    area->addWidget(nextWord);
+
+    prior = tool("sSpeedButton15", QStringLiteral("◀ 上一个"), QStringLiteral("上一个"), this);
+    next = tool("sSpeedButton16", QStringLiteral("下一个 ▶"), QStringLiteral("下一个"), this);
+    markButton =
+        tool("sSpeedButton17", QStringLiteral("✔ 标记"), QStringLiteral("标记，已跟读"), this);
+    speak = tool("sSpeedButton18", QStringLiteral("发 音"), QStringLiteral("发音"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(position);
+    buttons->addStretch(1);
+    for (QToolButton* b : {prior, next, markButton, speak}) buttons->addWidget(b);
+
+    recordingArea = new QWidget(this);
+    recordingArea->setObjectName(QStringLiteral("RecordingArea"));
+    new QVBoxLayout(recordingArea);
+    recordingArea->layout()->setContentsMargins(0, 0, 0, 0);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(wordArea_, 1);
+    layout->addLayout(buttons);
+    layout->addWidget(recordingArea);
+}
+
+void WordFollowPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int h = qRound(wordArea_->height() * 0.35);
+    wordPanel_->setMinimumHeight(h);
+    meaningPanel_->setMinimumHeight(h);
+}

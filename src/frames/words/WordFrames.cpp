@@ -1,0 +1,9 @@
+#include "frames/words/WordFrames.h"
+
+#include "frames/words/TWordFrame01.h"
+#include "shell/ShellState.h"
+
+void registerWordFrames() {
+    FrameRegistry::add(Shell::WordFrame01,
+                       [](QWidget* parent) { return new TWordFrame01(parent); });
+}

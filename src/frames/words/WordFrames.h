@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the word frames available to the navigation.
+void registerWordFrames();

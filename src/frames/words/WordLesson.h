@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class WorkingTable;
+
+// The words of one lesson copied from the book's word database ("Word_Data", table TB_Word) into
+// a frame's working table, in study order and in clear text.
+namespace WordLesson {
+
+enum class Variant {
+    Learning,  // WordTemp of the word learning frame and the games
+    Review,    // WordTemp of the word review frame (single-byte text fields)
+    Mini       // WordMiniTemp of the mini word window
+};
+
+// The script that drops and creates the working table.
+QStringList tableScript(Variant variant);
+QString tableName(Variant variant);
+
+// Record numbers 1..total, shuffled uniformly when random.
+QList<int> studyOrder(int total, bool random);
+
+// "[" + part of speech + "] " + meaning; the meaning alone without a part of speech; "无" (when
+// noneText is set) without a meaning. An empty text counts as missing.
+QString meaningText(const QVariant& ciXing, const QVariant& ciYi, bool noneText = true);
+
+// Loads the lesson into table (created anew), positioned on its first record; returns the number
+// of words. DanCi and CiYi are deciphered; GD_Flag starts at "0".
+int load(WorkingTable& table, const QString& lesson, bool random, Variant variant);
+
+}  // namespace WordLesson

@@ -1,0 +1,117 @@
+#include "frames/words/WordProgress.h"
+
+#include "core/Dialogs.h"
+#include "core/ProgramFolder.h"
+#include "core/Settings.h"
+#include "store/WorkingTable.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+const QString kDatabase = QStringLiteral("UnFinishedDB");
+
+Settings& settings() {
+    return *Settings::instance();
+}
+
+QString queuePath() {
+    return ProgramFolder::path(QStringLiteral("data\\WZStrList.dat"));
+}
+
+}  // namespace
+
+WordProgress::WordProgress(Frame frame)
+    : frame_(frame),
+      section_(frame == Frame::Learning ? QStringLiteral("WordSteno")
+                                        : QStringLiteral("WordReview")),
+      savedTable_(frame == Frame::Learning ? QStringLiteral("UnFinishedWord1")
+                                           : QStringLiteral("UnFinishedWord2")) {}
+
+void WordProgress::reset(bool recordToo) {
+    settings().writeInteger(section_, "UnfinishedWZ", 1);
+    settings().writeInteger(section_, "FinishProgress", 0);
+    settings().writeInteger(section_, "ResidualRecordCount", 0);
+    if (recordToo) settings().writeInteger(section_, "RecordWZ", 0);
+}
+
+WordProgress::Resume WordProgress::check(int mode, WorkingTable& table) {
+    const bool learning = frame_ == Frame::Learning;
+    if (settings().readInteger(section_, "FinishProgress", 0) != 1) return {};
+    if (learning && mode == 1) return {};
+    const int left = settings().readInteger(section_, "ResidualRecordCount", 0);
+    // Follow-read asks without a count; word-by-word and listen-choose only for more than 4.
+    const bool followRead = learning && mode == 2;
+    const bool needsMany = (learning && mode == 3) || (!learning && mode == 2);
+    const bool ask = needsMany ? left > 4 : true;
+    bool yes = false;
+    if (ask) {
+        const QString text =
+            followRead ? QStringLiteral("上次未学完，是否要接着继续学完吗？")
+                       : QStringLiteral("上次有 %1 个单词未学完，是否要继续学完吗？").arg(left);
+        yes = Dialogs::askYesNo(text);
+    }
+    const int recordWZ = settings().readInteger(section_, "RecordWZ", 0);
+    reset(learning && !(yes && followRead));
+    if (!yes) return {};
+    if (!table.restoreFrom(kDatabase, savedTable_)) {
+        // The keys promised a saved drill that is not there: start afresh.
+        if (learning) settings().writeInteger(section_, "RecordWZ", 0);
+        return {};
+    }
+    return {true, recordWZ, table.recordCount()};
+}
+
+void WordProgress::save(int mode, const WorkingTable& table, const QList<int>* queue) {
+    const bool learning = frame_ == Frame::Learning;
+    if (learning && mode == 1) return;
+    // The mode saved, and the one to open next when nothing was left.
+    static constexpr int kNextLearning[] = {0, 0, 3, 4, 1};
+    static constexpr int kNextReview[] = {0, 2, 3, 1};
+    if (mode < 1 || mode > (learning ? 4 : 3)) return;
+    const int count = table.recordCount();
+    settings().writeInteger(section_, "UnfinishedWZ", mode);
+    if (count <= 0) {
+        settings().writeInteger(section_, "UnfinishedWZ",
+                                learning ? kNextLearning[mode] : kNextReview[mode]);
+        settings().writeInteger(section_, "FinishProgress", 0);
+        settings().writeInteger(section_, "ResidualRecordCount", 0);
+        return;
+    }
+    settings().writeInteger(section_, "FinishProgress", 1);
+    if (learning && mode == 2) {
+        settings().writeInteger(section_, "RecordWZ", table.recNo());
+    } else if (!learning && mode == 2) {
+        settings().writeInteger(section_, "ResidualRecordCount", queue ? int(queue->size()) : 0);
+    } else {
+        settings().writeInteger(section_, "ResidualRecordCount", count);
+    }
+    if (!table.isOpen()) return;
+    table.saveTo(kDatabase, savedTable_);
+    if (!learning && mode == 2 && queue) writeQueue(*queue);
+}
+
+bool WordProgress::writeQueue(const QList<int>& queue) {
+    QByteArray text;
+    for (int recNo : queue) text += QByteArray::number(recNo) + "\r\n";
+    QSaveFile file(queuePath());
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(text);
+    return file.commit();
+}
+
+std::optional<QList<int>> WordProgress::readQueue() {
+    QFile file(queuePath());
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QList<int> queue;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QByteArray number = line.trimmed();
+        if (number.isEmpty()) continue;
+        bool ok = false;
+        const int recNo = number.toInt(&ok);
+        if (!ok || recNo < 1) return std::nullopt;
+        queue << recNo;
+    }
+    return queue;
+}
