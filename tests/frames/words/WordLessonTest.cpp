@@ -113,7 +113,9 @@ TEST_F(WordLessonTest, ResumeAsksByModeAndCount) {
                   question.isEmpty() ? QStringList() : QStringList{question})
             << c.mode << " " << c.left;
         EXPECT_EQ(resume.resumed, !question.isEmpty());
-        if (resume.resumed) EXPECT_EQ(fresh.recordCount(), c.left);
+        if (resume.resumed) {
+            EXPECT_EQ(fresh.recordCount(), c.left);
+        }
         // Either way the keys are reset, so the next start loads afresh.
         EXPECT_EQ(settings->readInteger(progress.section(), "FinishProgress", -1), 0);
         EXPECT_EQ(settings->readInteger(progress.section(), "ResidualRecordCount", -1), 0);
