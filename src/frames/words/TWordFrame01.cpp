@@ -1,9 +1,9 @@
 #include "frames/words/TWordFrame01.h"
 
 #include "audio/Player.h"
-#include "audio/Recorder.h"
 #include "core/Dialogs.h"
 #include "core/Settings.h"
+#include "frames/pronunciation/RecordingPanel.h"
 #include "frames/words/ModeIcons.h"
 #include "frames/words/WordBrowsePage.h"
 #include "frames/words/WordFollowPage.h"
@@ -139,6 +139,10 @@ void TWordFrame01::buildControls() {
     connect(browse_->saveWord, &QPushButton::clicked, this, [this] {
         if (TMainForm* main = TMainForm::instance()) main->popupUserWordMenu(browse_->saveWord);
     });
+    panel_ = new RecordingPanel(RecordingPanel::Form::VoiceRepeat, follow_->recordingArea);
+    panel_->setButtonNames(QStringLiteral("sSpeedButton13"), QStringLiteral("sSpeedButton14"));
+    panel_->setArrangement(RecordingPanel::Arrangement::Wide);
+    follow_->recordingArea->layout()->addWidget(panel_);
     connect(follow_->prior, &QToolButton::clicked, this, &TWordFrame01::sSpeedButton15Click);
     connect(follow_->next, &QToolButton::clicked, this, &TWordFrame01::sSpeedButton16Click);
     connect(follow_->markButton, &QToolButton::clicked, this, &TWordFrame01::sSpeedButton17Click);
@@ -197,6 +201,7 @@ QTimer* TWordFrame01::timer(const QString& name) {
 void TWordFrame01::StartFrame() {
     loading_ = true;
     strip_->spanishCaption->setText(QStringLiteral("西语发音次数:"));
+    panel_->start();
     if (TAboutForm* hub = TAboutForm::instance())
         hub->setPlaybackHandler(Shell::WordFrame01, [this] { cycle_->playbackDone(); });
 
@@ -413,7 +418,8 @@ void TWordFrame01::speak(int voice) {
     TAboutForm* hub = TAboutForm::instance();
     if (!hub || table_.isEmpty()) return;
     playClip(hub->SoundPlay(), table_.blob(voice == 0 ? "Sound_Vq" : "Sound_Chi"),
-             strip_->mute->isChecked(), strip_->speed->value());
+             strip_->mute->isChecked(), strip_->speed->value(),
+             [this] { panel_->setSpectrumOn(false); });
 }
 
 void TWordFrame01::setAutoPlayControls(bool playing) {
@@ -494,8 +500,7 @@ void TWordFrame01::followDisplay(bool onMove) {
     for (QLabel* l : {follow_->previousWord, follow_->word, follow_->phonetic, follow_->meaning,
                       follow_->nextWord})
         l->clear();
-    TAboutForm* hub = TAboutForm::instance();
-    if (onMove && hub) hub->SoundRecorder().discardRecording();
+    if (onMove) panel_->discard();
     follow_->word->setText(table_.text("DanCi"));
     follow_->phonetic->setText(table_.text("YinBiao"));
     follow_->meaning->setText(
@@ -593,6 +598,6 @@ void TWordFrame01::closeFrame() {
     progress_.save(mode_, table_);
     Shell::setAutoPlay(false);
     neighbours_.clear();
-    if (TAboutForm* hub = TAboutForm::instance()) hub->SoundRecorder().discardRecording();
+    panel_->discard();
     table_.close();
 }

@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 class BalloonHint;
+class RecordingPanel;
 class WordBrowsePage;
 class WordFollowPage;
 class WordSettingsStrip;
@@ -57,6 +58,7 @@ class TWordFrame01 : public StudyFrame, public FullScreenHost {
     WordSettingsStrip* strip() const { return strip_; }
     WordBrowsePage* browsePage() const { return browse_; }
     WordFollowPage* followPage() const { return follow_; }
+    RecordingPanel* recordingPanel() const { return panel_; }
     QTimer* timer(const QString& name);
 
     // FullScreenHost
@@ -102,6 +104,7 @@ class TWordFrame01 : public StudyFrame, public FullScreenHost {
     WordBrowsePage* browse_ = nullptr;
     WordFollowPage* follow_ = nullptr;
     BalloonHint* hint_ = nullptr;
+    RecordingPanel* panel_ = nullptr;
     RepeatCycle* cycle_ = nullptr;
     QTimer timer1_, speakTimer_, hintTimer_;
 
