@@ -12,7 +12,7 @@ TEST(TextHelpers, LetterSpacing) {
 
 TEST(TextHelpers, LetterMaskKeepsPunctuationDigitsAndBlanks) {
     EXPECT_EQ(TextHelpers::letterMask("¡Hola, José! ¿Tienes 2 años?"),
-              "*****, ****! ******* 2 *****?");
+              "*****, ****! ******* 2 ****?");
     EXPECT_EQ(TextHelpers::letterMask("l’hôtel - 10."), "*’***** - 10.");
 }
 
