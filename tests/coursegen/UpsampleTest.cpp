@@ -1,0 +1,57 @@
+// Speech as the clips get it: the same samples for the same text, and the 22050 -> 44100 Hz
+// step.
+#include "ClipMaker.h"
+#include "SpeechSource.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+
+namespace {
+
+Pcm sine(double hz, int rate, int channels, double seconds) {
+    Pcm pcm;
+    pcm.rate = rate;
+    pcm.channels = channels;
+    const int frames = int(rate * seconds);
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            pcm.samples.push_back(float(0.5 * std::sin(2 * M_PI * hz * i / rate + c)));
+    return pcm;
+}
+
+TEST(Upsample, SpeechBandTonesComeOutAsTheSameToneAtTwiceTheRate) {
+    for (double hz : {220.0, 1000.0, 4000.0, 7000.0}) {
+        SCOPED_TRACE(hz);
+        const Pcm in = sine(hz, 22050, 2, 0.2);
+        const Pcm out = coursegen::upsampleTwice(in);
+        ASSERT_EQ(out.rate, 44100);
+        ASSERT_EQ(out.channels, 2);
+        ASSERT_EQ(out.frames(), 2 * in.frames());
+        const Pcm ideal = sine(hz, 44100, 2, 0.4);
+        double worst = 0;
+        // Away from the edges, where the filter sees silence beyond the clip.
+        for (qint64 i = 2 * 64; i < out.frames() - 2 * 64; ++i)
+            for (int c = 0; c < 2; ++c)
+                worst = std::max(worst, double(std::abs(out.samples[size_t(i * 2 + c)] -
+                                                        ideal.samples[size_t(i * 2 + c)])));
+        EXPECT_LT(worst, hz < 5000 ? 0.002 : 0.02);
+    }
+}
+
+TEST(Speech, SameTextSameSamplesWhateverWasSaidBefore) {
+    coursegen::EspeakSpeech speech;
+    using coursegen::Voice;
+    const QString text = QString::fromUtf8("¿Cómo te llamas?");
+    const auto first = speech.synthesize(Voice::Spanish, text);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->rate, 22050);
+    ASSERT_TRUE(speech.synthesize(Voice::Chinese, QString::fromUtf8("你叫什么名字？")).has_value());
+    ASSERT_TRUE(
+        speech.synthesize(Voice::Spanish, QString::fromUtf8("Me llamo Pablo.")).has_value());
+    const auto again = speech.synthesize(Voice::Spanish, text);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(first->samples, again->samples);
+    EXPECT_FALSE(speech.synthesize(Voice::Spanish, "  ").has_value());
+}
+
+}  // namespace

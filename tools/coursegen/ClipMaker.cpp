@@ -1,0 +1,178 @@
+#include "ClipMaker.h"
+
+#include "audio/AudioFileWriter.h"
+#include "audio/AudioStream.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QThreadPool>
+#include <QtConcurrent>
+#include <array>
+#include <cmath>
+
+namespace coursegen {
+namespace {
+
+// Bumped whenever the way clips are made changes, so old cache entries are not reused.
+const QByteArray kRecipe = "clip-v2";
+
+QByteArray formatTag() {
+    return QByteArray("mp3 ") + QByteArray::number(kClipRate) + ' ' +
+           QByteArray::number(kClipChannels) + ' ' + QByteArray::number(kClipKbps) + " tail " +
+           QByteArray::number(kClipTailMs) + " lame " + VOCALO_LAME_VERSION;
+}
+
+QByteArray fileHash(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result().toHex();
+}
+
+bool isMp3Name(const QString& path) {
+    return QFileInfo(path).suffix().compare("mp3", Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+Pcm upsampleTwice(const Pcm& in) {
+    // Odd output samples lie half-way between input samples: taps sinc(k + 1/2) under a
+    // Blackman window, normalised to unit gain. Even output samples are the input samples.
+    constexpr int kHalf = 16;
+    static const std::array<float, kHalf> taps = [] {
+        std::array<float, kHalf> t{};
+        double sum = 0;
+        for (int k = 0; k < kHalf; ++k) {
+            const double x = k + 0.5, pi = 3.14159265358979323846;
+            const double window =
+                0.42 + 0.5 * std::cos(pi * x / kHalf) + 0.08 * std::cos(2 * pi * x / kHalf);
+            t[size_t(k)] = float(std::sin(pi * x) / (pi * x) * window);
+            sum += 2 * t[size_t(k)];
+        }
+        for (float& v : t) v = float(v / sum);
+        return t;
+    }();
+    Pcm out;
+    out.rate = in.rate * 2;
+    out.channels = in.channels;
+    const qint64 frames = in.frames();
+    const int ch = in.channels;
+    out.samples.resize(size_t(frames * 2 * ch));
+    auto at = [&](qint64 frame, int c) {
+        return frame < 0 || frame >= frames ? 0.0f : in.samples[size_t(frame * ch + c)];
+    };
+    for (qint64 n = 0; n < frames; ++n) {
+        for (int c = 0; c < ch; ++c) {
+            float odd = 0;
+            for (int k = 0; k < kHalf; ++k)
+                odd += taps[size_t(k)] * (at(n - k, c) + at(n + 1 + k, c));
+            out.samples[size_t((2 * n) * ch + c)] = in.samples[size_t(n * ch + c)];
+            out.samples[size_t((2 * n + 1) * ch + c)] = odd;
+        }
+    }
+    return out;
+}
+
+QByteArray encodeSpeech(const Pcm& speech) {
+    Pcm padded = speech.rate * 2 == kClipRate ? upsampleTwice(speech) : speech;
+    const qint64 tail = qint64(padded.rate) * kClipTailMs / 1000 * padded.channels;
+    padded.samples.insert(padded.samples.end(), size_t(tail), 0.0f);
+    return encodeMp3(padded, kClipKbps, kClipRate, kClipChannels);
+}
+
+ClipMaker::ClipMaker(SpeechSource& speech, const BlobCache& cache)
+    : speech_(speech), cache_(cache) {}
+
+QString ClipMaker::keyOf(const ClipRequest& r) const {
+    if (!r.recorded.isEmpty()) {
+        const auto it = recordedKeys_.constFind(r.recorded);
+        if (it != recordedKeys_.constEnd()) return *it;
+        const QByteArray content = fileHash(r.recorded);
+        if (content.isEmpty()) return {};
+        // A recorded MP3 is stored as it is; other formats are encoded like speech.
+        const QByteArray how = isMp3Name(r.recorded) ? QByteArray("as-is") : formatTag();
+        const QString key = BlobCache::keyOf({kRecipe, "recorded", how, content});
+        recordedKeys_.insert(r.recorded, key);
+        return key;
+    }
+    return BlobCache::keyOf(
+        {kRecipe, "speech", speech_.identity(r.voice), formatTag(), r.text.toUtf8()});
+}
+
+QByteArray ClipMaker::produce(const ClipRequest& r, QString& error) {
+    if (!r.recorded.isEmpty()) {
+        QFile file(r.recorded);
+        if (!file.open(QIODevice::ReadOnly)) {
+            error = QStringLiteral("cannot read recorded clip %1").arg(r.recorded);
+            return {};
+        }
+        const QByteArray bytes = file.readAll();
+        const std::optional<Pcm> pcm = decodeMemory(bytes);
+        if (!pcm || pcm->isEmpty()) {
+            error = QStringLiteral("recorded clip %1 does not decode").arg(r.recorded);
+            return {};
+        }
+        if (isMp3Name(r.recorded)) return bytes;
+        QByteArray mp3 = encodeMp3(*pcm, kClipKbps, kClipRate, kClipChannels);
+        if (mp3.isEmpty()) error = QStringLiteral("cannot encode recorded clip %1").arg(r.recorded);
+        return mp3;
+    }
+    const std::optional<Pcm> pcm = speech_.synthesize(r.voice, r.text);
+    ++synthesized_;
+    if (!pcm || pcm->isEmpty()) {
+        error = QStringLiteral("speech synthesis gave nothing for '%1'").arg(r.text);
+        return {};
+    }
+    QByteArray mp3 = encodeSpeech(*pcm);
+    if (mp3.isEmpty()) error = QStringLiteral("cannot encode the clip of '%1'").arg(r.text);
+    return mp3;
+}
+
+ClipMaker::Stats ClipMaker::make(const std::vector<ClipRequest>& requests, int jobs,
+                                 Diagnostics& diag) {
+    struct Job {
+        QString key;
+        const ClipRequest* request;
+    };
+    std::vector<Job> missing;
+    QSet<QString> seen;
+    Stats stats;
+    for (const ClipRequest& r : requests) {
+        const QString key = keyOf(r);
+        if (key.isEmpty()) {
+            diag.error(r.ref, QStringLiteral("cannot read recorded clip %1").arg(r.recorded));
+            continue;
+        }
+        if (seen.contains(key)) continue;
+        seen.insert(key);
+        ++stats.requested;
+        if (!cache_.contains(key)) missing.push_back({key, &r});
+    }
+    synthesized_ = 0;
+    QMutex mutex;
+    QThreadPool pool;
+    pool.setMaxThreadCount(std::max(1, jobs));
+    QtConcurrent::blockingMap(&pool, missing, [&](const Job& job) {
+        QString error;
+        const QByteArray mp3 = produce(*job.request, error);
+        if (error.isEmpty() && !cache_.put(job.key, mp3))
+            error = QStringLiteral("cannot write to the clip cache %1").arg(cache_.folder());
+        if (!error.isEmpty()) {
+            QMutexLocker lock(&mutex);
+            diag.error(job.request->ref, error);
+        }
+    });
+    stats.made = int(missing.size());
+    stats.synthesized = synthesized_;
+    return stats;
+}
+
+QByteArray ClipMaker::clip(const ClipRequest& request) const {
+    const QString key = keyOf(request);
+    if (key.isEmpty()) return {};
+    return cache_.get(key).value_or(QByteArray());
+}
+
+}  // namespace coursegen

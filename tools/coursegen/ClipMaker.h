@@ -1,0 +1,70 @@
+#pragma once
+
+#include "BlobCache.h"
+#include "CourseModel.h"
+#include "Diagnostics.h"
+#include "SpeechSource.h"
+
+#include <QHash>
+#include <QString>
+#include <atomic>
+#include <vector>
+
+namespace coursegen {
+
+// One voice clip a database row needs: the recorded file when the source names one,
+// otherwise speech of the text.
+struct ClipRequest {
+    Voice voice = Voice::Spanish;
+    QString text;
+    QString recorded;  // absolute path, or empty
+    SourceRef ref;     // the source line, for messages
+};
+
+// The clip format of the course: 44.1 kHz stereo MP3 at 128 kbit/s; synthesized speech gets
+// 150 ms of silence at its end so that no ending is cut off.
+inline constexpr int kClipRate = 44100;
+inline constexpr int kClipChannels = 2;
+inline constexpr int kClipKbps = 128;
+inline constexpr int kClipTailMs = 150;
+
+// Turns clip requests into MP3 bytes through the cache. make() computes every missing clip
+// with a pool of worker threads, one per core by default (each synthesis runs in a child
+// process, each encoding in its thread); clip() then hands out the bytes by key.
+class ClipMaker {
+  public:
+    ClipMaker(SpeechSource& speech, const BlobCache& cache);
+
+    // The cache key of a request; for a recorded clip it covers the file's content (empty
+    // when the file cannot be read, which make() reports).
+    QString keyOf(const ClipRequest& request) const;
+
+    struct Stats {
+        int requested = 0;  // distinct clips
+        int made = 0;       // not in the cache before
+        int synthesized = 0;
+    };
+    // Makes every clip that is not cached yet; errors name the source line and the file.
+    Stats make(const std::vector<ClipRequest>& requests, int jobs, Diagnostics& diagnostics);
+
+    // The MP3 bytes of a request made before (empty when it failed).
+    QByteArray clip(const ClipRequest& request) const;
+
+  private:
+    QByteArray produce(const ClipRequest& request, QString& error);
+
+    SpeechSource& speech_;
+    const BlobCache& cache_;
+    mutable QHash<QString, QString> recordedKeys_;  // path -> key, filled by make()
+    std::atomic<int> synthesized_{0};
+};
+
+// Speech as it is stored: padded with kClipTailMs of silence and encoded as a course MP3.
+QByteArray encodeSpeech(const Pcm& speech);
+
+// Doubles the sample rate (espeak-ng's 22050 Hz to the clips' 44100 Hz) with a windowed-sinc
+// half-band filter. The encoder resamples any rate itself, but at about twice the cost of
+// the whole encoding; this exact factor of two is cheap.
+Pcm upsampleTwice(const Pcm& in);
+
+}  // namespace coursegen

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The course as read from the text sources, before anything is built. Every item keeps the
+// file and line it came from so that later checks can point at it.
+namespace coursegen {
+
+struct SourceRef {
+    QString file;  // as shown in messages: the course folder joined with the relative path
+    int line = 0;  // from 1; 0 for "the whole file"
+};
+
+struct Lesson {
+    QString name;
+    SourceRef ref;
+};
+
+struct Unit {
+    QString name;
+    SourceRef ref;
+    std::vector<Lesson> lessons;
+};
+
+struct Book {
+    QString name;
+    QString fileName;  // the book database under Data/
+    SourceRef ref;
+    std::vector<Unit> units;
+};
+
+// Recorded clips named by a source line; empty when the clip is synthesized.
+struct RecordedClips {
+    QString spanish;
+    QString chinese;
+};
+
+struct WordEntry {
+    QString word, phonetic, partOfSpeech, meaning;
+    RecordedClips clips;
+    SourceRef ref;
+};
+
+struct SentenceEntry {
+    QString sentence, translation;
+    RecordedClips clips;
+    SourceRef ref;
+};
+
+// A lesson file of words or sentences, matched to its catalogue lesson by book and name.
+template <typename Entry>
+struct LessonFile {
+    QString book;
+    QString lesson;
+    QString path;  // as shown in messages
+    std::vector<Entry> entries;
+};
+
+struct Sample {
+    QString word, chinese;
+    SourceRef ref;
+};
+
+struct Combination {
+    QString syllable;
+    SourceRef ref;
+};
+
+// One letter or sound of Spanish: its model clip, samples, syllables and explanation.
+struct SoundEntry {
+    QString key;
+    QString speak;
+    QString clip;  // recorded model clip, or empty
+    std::vector<Sample> samples;
+    std::vector<Combination> combinations;
+    QString explainHtml;
+    SourceRef ref;  // the file (line 0)
+    SourceRef speakRef;
+};
+
+struct DocNode {
+    QString key, parent, caption;
+    QString html;  // may be empty for a heading node
+    SourceRef ref;
+};
+
+struct DocOutline {
+    QString path;
+    std::vector<DocNode> nodes;
+};
+
+struct HelpPage {
+    QString name;  // file name inside help/
+    QString path;  // as shown in messages
+};
+
+struct Course {
+    QString folder;  // the course folder as given
+    std::vector<Book> wordBooks;
+    std::vector<Book> sentenceBooks;
+    std::vector<LessonFile<WordEntry>> wordLessons;
+    std::vector<LessonFile<SentenceEntry>> sentenceLessons;
+    std::vector<SoundEntry> sounds;
+    DocOutline introduction;
+    DocOutline grammar;
+    std::vector<HelpPage> help;
+
+    const LessonFile<WordEntry>* wordLesson(const QString& book, const QString& lesson) const;
+    const LessonFile<SentenceEntry>* sentenceLesson(const QString& book,
+                                                    const QString& lesson) const;
+    // The absolute path of a recorded clip named in a source (relative to course/audio/).
+    QString audioPath(const QString& clip) const;
+};
+
+}  // namespace coursegen
