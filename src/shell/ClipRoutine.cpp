@@ -2,6 +2,7 @@
 
 #include "audio/Player.h"
 #include "core/ProgramFolder.h"
+#include "core/Settings.h"
 
 #include <QFile>
 
@@ -39,4 +40,15 @@ bool playClip(Player& player, const QByteArray& clip, bool mute, int tempo,
     if (clip.isEmpty() || !player.loadMemory(kSlot, clip)) return false;
     startSlot(player, mute, tempo);
     return true;
+}
+
+bool playAnswerSound(Player& player, bool right, const QString& section) {
+    constexpr int kAnswerSlot = 2;
+    const Settings* settings = Settings::instance();
+    if (settings && !settings->readBool(section, QStringLiteral("Sound_TS"), true)) return false;
+    const QString path =
+        ProgramFolder::path(right ? QStringLiteral("ok.wav") : QStringLiteral("no.wav"));
+    if (!QFile::exists(path)) return false;
+    player.stop(kAnswerSlot);
+    return player.loadFile(kAnswerSlot, path) && player.play(kAnswerSlot);
 }

@@ -15,3 +15,8 @@ bool playClip(Player& player, const QByteArray& clip, bool mute, int tempo,
 
 // The clip file of every frame.
 QString clipFilePath();
+
+// Plays "ok.wav" (right) or "no.wav" of the program folder in player slot 2 when the key
+// Sound_TS of section (default true) is on; a missing file is skipped. The learning drills read
+// section "SystemSet", the review frame and the sentence practice "System".
+bool playAnswerSound(Player& player, bool right, const QString& section);

@@ -5,7 +5,9 @@
 #include "core/Settings.h"
 #include "frames/pronunciation/RecordingPanel.h"
 #include "frames/words/ModeIcons.h"
+#include "frames/words/SpellingDrill.h"
 #include "frames/words/WordBrowsePage.h"
+#include "frames/words/WordByWordDrill.h"
 #include "frames/words/WordFollowPage.h"
 #include "frames/words/WordLesson.h"
 #include "frames/words/WordSettingsStrip.h"
@@ -98,23 +100,22 @@ void TWordFrame01::buildControls() {
         modeButtons_[i] = b;
     }
     modeLayout->addStretch(1);
-    // The two drills have pages of their own that are not part of this build yet.
-    for (int i : {2, 3}) {
-        modeButtons_[i]->setEnabled(false);
-        modeButtons_[i]->setToolTip(QStringLiteral("此功能正在制作中，暂不能使用"));
-    }
 
     pages_ = new QStackedWidget(this);
     pages_->setObjectName(QStringLiteral("sPageControl1"));
     browse_ = new WordBrowsePage(pages_);
     follow_ = new WordFollowPage(pages_);
+    wordByWordPage_ = new WordByWordPage(pages_);
+    spellingPage_ = new SpellingPage(pages_);
+    wordByWord_ = new WordByWordDrill(*this, *wordByWordPage_);
+    spelling_ = new SpellingDrill(*this, *spellingPage_);
     pages_->addWidget(browse_);
     pages_->addWidget(follow_);
-    for (const char* name : {"sTabSheet3", "sTabSheet4", "sTabSheet5"}) {
-        auto* page = new QWidget(pages_);
-        page->setObjectName(QLatin1String(name));
-        pages_->addWidget(page);
-    }
+    pages_->addWidget(wordByWordPage_);
+    pages_->addWidget(spellingPage_);
+    auto* unused = new QWidget(pages_);
+    unused->setObjectName(QStringLiteral("sTabSheet5"));
+    pages_->addWidget(unused);
 
     model_ = new WorkingTableModel(&table_,
                                    {{"DanCi", "单词"}, {"CiXing", "词性"}, {"CiYi", "词意"}}, this);
@@ -193,6 +194,8 @@ QTimer* TWordFrame01::timer(const QString& name) {
         if (t->objectName() == name) return t;
     for (int n = 1; n <= 3; ++n)
         if (cycle_->timer(n)->objectName() == name) return cycle_->timer(n);
+    for (QTimer* t : {wordByWord_->timer(), spelling_->timer()})
+        if (t->objectName() == name) return t;
     return nullptr;
 }
 
@@ -224,10 +227,8 @@ void TWordFrame01::StartFrame() {
 
     const int finish = settings().readInteger(kSection, "FinishProgress", 0);
     const int saved = settings().readInteger(kSection, "UnfinishedWZ", 1);
-    if (finish == 1 && saved >= 1 && saved <= 4 && modeButtons_[saved - 1]->isEnabled()) {
+    if (finish == 1 && saved >= 1 && saved <= 4) {
         modeButtonClick(saved);
-    } else if (finish == 1 && saved >= 1 && saved <= 4) {
-        modeButtonClick(Browse);  // the saved drill's page is not available in this build
     } else if (finish == 2) {
         modeButtonClick(Browse);
         for (QToolButton* b : modeButtons_) b->setIcon(ModeIcons::finished());
@@ -250,6 +251,17 @@ void TWordFrame01::clearDisplays() {
           follow_->phonetic, follow_->meaning, follow_->nextWord, follow_->position})
         l->clear();
     follow_->mark->hide();
+    // The drills: no countdown or pending verdict may act on the next mode's load.
+    wordByWord_->stop();
+    spelling_->stop();
+    for (WordDrillPage* page : {static_cast<WordDrillPage*>(wordByWordPage_),
+                                static_cast<WordDrillPage*>(spellingPage_)}) {
+        page->clearLabels();
+        page->resetCounters();
+    }
+    wordByWordPage_->prompt->clear();
+    wordByWordPage_->showButtons(WordByWordPage::Asking);
+    spellingPage_->clearAnswer();
 }
 
 void TWordFrame01::markModeButtons() {
@@ -303,16 +315,22 @@ void TWordFrame01::modeButtonClick(int mode) {
     strip_->mute->setEnabled(false);
     strip_->randomOrder->setEnabled(true);
     browse_->grid->setModel(nullptr);
+    if (mode == WordByWord) wordByWord_->enter();
+    if (mode == Spelling) spelling_->enter();
 }
 
 void TWordFrame01::Timer1Timer() {
     timer1_.stop();
     loading_ = true;
+    wordByWord_->stop();
+    spelling_->stop();
     const WordProgress::Resume resume =
         mode_ == Browse ? WordProgress::Resume{} : progress_.check(mode_, table_);
     if (resume.resumed) {
-        total_ = resume.count;
+        total_ = resume.count;  // the words left count as the whole set
         if (mode_ == FollowRead) followLoad(resume.recordWZ);
+        if (mode_ == WordByWord) wordByWord_->showAfterLoad();
+        if (mode_ == Spelling) spelling_->showAfterLoad();
         loading_ = false;
         return;
     }
@@ -321,6 +339,8 @@ void TWordFrame01::Timer1Timer() {
                               strip_->randomOrder->isChecked(), WordLesson::Variant::Learning);
     if (mode_ == Browse) browseDisplayAtLoad();
     if (mode_ == FollowRead) followLoad(0);
+    if (mode_ == WordByWord) wordByWord_->showAfterLoad();
+    if (mode_ == Spelling) spelling_->showAfterLoad();
     loading_ = false;
 }
 
@@ -395,9 +415,52 @@ void TWordFrame01::focusBrowse() {
 }
 
 void TWordFrame01::afterScroll() {
-    if (loading_) return;
-    if (pages_->currentIndex() == 0) browseDisplayOnScroll();
-    if (pages_->currentIndex() == 1) followDisplay(true);
+    if (loading_ || requeue_) return;
+    switch (pages_->currentIndex()) {
+        case 0:
+            browseDisplayOnScroll();
+            break;
+        case 1:
+            followDisplay(true);
+            break;
+        case 2:
+            wordByWord_->showOnMove();
+            break;
+        case 3:
+            spelling_->showOnMove();
+            break;
+        default:
+            break;
+    }
+}
+
+void TWordFrame01::moveWordToBack() {
+    requeue_ = true;
+    table_.moveCurrentToBack();
+    requeue_ = false;
+    table_.first();
+}
+
+bool TWordFrame01::isPageShowing(const QWidget* page) const {
+    return pages_->currentWidget() == page;
+}
+
+QString TWordFrame01::lessonName() const {
+    return lesson(MenuKind::Word).lesson;
+}
+
+void TWordFrame01::startSpeak() {
+    speakTimer_.setInterval(10);
+    speakTimer_.start();
+}
+
+void TWordFrame01::reload() {
+    timer1_.start();
+}
+
+void TWordFrame01::startHint(int ms) {
+    hintTimer_.setInterval(ms);
+    hintTimer_.start();
 }
 
 void TWordFrame01::gridRowClicked(int row) {
@@ -595,6 +658,8 @@ void TWordFrame01::resizeEvent(QResizeEvent* event) {
 }
 
 void TWordFrame01::closeFrame() {
+    wordByWord_->stop();
+    spelling_->stop();
     progress_.save(mode_, table_);
     Shell::setAutoPlay(false);
     neighbours_.clear();

@@ -12,7 +12,11 @@
 
 class BalloonHint;
 class RecordingPanel;
+class SpellingDrill;
+class SpellingPage;
 class WordBrowsePage;
+class WordByWordDrill;
+class WordByWordPage;
 class WordFollowPage;
 class WordSettingsStrip;
 class WorkingTableModel;
@@ -50,6 +54,16 @@ class TWordFrame01 : public StudyFrame, public FullScreenHost {
     // The clip routine: voice 0 Spanish, 1 Chinese, with the mute box and the speed slider.
     void speak(int voice);
 
+    // What the drills use.
+    QString lessonName() const;
+    void startSpeak();  // Speak_Timer with 10 ms
+    void reload();      // Timer1: a new load of the current mode
+    void startHint(int ms);
+    // The queue's "move to the back": the word is re-appended while the requeue flag keeps the
+    // drill pages quiet, then the first word is shown and spoken once.
+    void moveWordToBack();
+    bool isPageShowing(const QWidget* page) const;
+
     int mode() const { return mode_; }
     int total() const { return total_; }
     bool isLoading() const { return loading_; }
@@ -58,6 +72,10 @@ class TWordFrame01 : public StudyFrame, public FullScreenHost {
     WordSettingsStrip* strip() const { return strip_; }
     WordBrowsePage* browsePage() const { return browse_; }
     WordFollowPage* followPage() const { return follow_; }
+    WordByWordPage* wordByWordPage() const { return wordByWordPage_; }
+    SpellingPage* spellingPage() const { return spellingPage_; }
+    WordByWordDrill& wordByWord() { return *wordByWord_; }
+    SpellingDrill& spelling() { return *spelling_; }
     RecordingPanel* recordingPanel() const { return panel_; }
     QTimer* timer(const QString& name);
 
@@ -103,6 +121,10 @@ class TWordFrame01 : public StudyFrame, public FullScreenHost {
     QStackedWidget* pages_ = nullptr;
     WordBrowsePage* browse_ = nullptr;
     WordFollowPage* follow_ = nullptr;
+    WordByWordPage* wordByWordPage_ = nullptr;
+    SpellingPage* spellingPage_ = nullptr;
+    WordByWordDrill* wordByWord_ = nullptr;
+    SpellingDrill* spelling_ = nullptr;
     BalloonHint* hint_ = nullptr;
     RecordingPanel* panel_ = nullptr;
     RepeatCycle* cycle_ = nullptr;
@@ -111,6 +133,7 @@ class TWordFrame01 : public StudyFrame, public FullScreenHost {
     int mode_ = Browse;
     bool loading_ = false;
     bool syncingGrid_ = false;
+    bool requeue_ = false;
     int total_ = 0;
     int lastClickedRow_ = 0;
     QStringList neighbours_;

@@ -4,6 +4,7 @@
 #include "audio/Player.h"
 #include "core/Settings.h"
 #include "frames/words/TWordFrame01.h"
+#include "frames/words/TWordFrame02.h"
 #include "frames/words/WordFrames.h"
 #include "shell/ShellState.h"
 #include "shell/Startup.h"
@@ -86,17 +87,31 @@ TWordFrame01& WordFixture::frame() {
     return *static_cast<TWordFrame01*>(main().currentFrame());
 }
 
-TWordFrame01& WordFixture::openWordFrame() {
+TWordFrame02& WordFixture::reviewFrame() {
+    return *static_cast<TWordFrame02*>(main().currentFrame());
+}
+
+void WordFixture::launch() {
     registerWordFrames();
-    if (!program_) {
-        program_ = startProgram(false);
-        hub().audio().setNullSpeed(0);
-        hub().settings().writeBool("SystemSet", "FirstRun", false);
-        main().show();
-    }
+    if (program_) return;
+    program_ = startProgram(false);
+    hub().audio().setNullSpeed(0);
+    hub().settings().writeBool("SystemSet", "FirstRun", false);
+    main().show();
+}
+
+TWordFrame01& WordFixture::openWordFrame() {
+    launch();
     main().openModule(Shell::WordFrame01);
     frame().Timer1Timer();  // the load the mode button armed
     return frame();
+}
+
+TWordFrame02& WordFixture::openReviewFrame() {
+    launch();
+    main().openModule(Shell::WordFrame02);
+    reviewFrame().Timer1Timer();  // the load the mode button armed
+    return reviewFrame();
 }
 
 void WordFixture::finishClip() {

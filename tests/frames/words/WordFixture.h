@@ -8,6 +8,7 @@
 
 struct Program;
 class TWordFrame01;
+class TWordFrame02;
 class TMainForm;
 class TAboutForm;
 
@@ -21,12 +22,17 @@ class WordFixture {
 
     static QStringList words();  // the 20 words in source order
 
+    // Starts the program (once) on the first page; the null device is stepped by hand.
+    void launch();
     // Starts the program and opens the word learning frame; the null device is stepped by hand.
     TWordFrame01& openWordFrame();
+    // The same with the word review frame; runs the load its start armed.
+    TWordFrame02& openReviewFrame();
 
     TMainForm& main();
     TAboutForm& hub();
     TWordFrame01& frame();
+    TWordFrame02& reviewFrame();
     // Ends the clip playing in slot 3 (the hub's playback-done follows).
     void finishClip();
 

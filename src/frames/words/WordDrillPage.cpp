@@ -1,0 +1,161 @@
+#include "frames/words/WordDrillPage.h"
+
+#include "frames/words/WordLesson.h"
+#include "store/WorkingTable.h"
+#include "widgets/Fonts.h"
+
+#include <QSignalBlocker>
+
+namespace {
+
+const char* kSubModeCaptions[] = {"单词认知", "词义认知", "听力认知"};
+
+QLabel* textLabel(const QString& name, const QFont& font, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setFont(font);
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(true);
+    return l;
+}
+
+QWidget* panelAround(const char* name, QLabel* label, QWidget* parent) {
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QLatin1String(name));
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(label);
+    return panel;
+}
+
+}  // namespace
+
+WordDrillPage::WordDrillPage(const Names& names, QWidget* parent) : QWidget(parent) {
+    setObjectName(QLatin1String(names.page));
+    const QString prefix = QLatin1String(names.prefix);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(18);
+    for (int i = 0; i < 3; ++i) {
+        auto* r = subModes[i] = new QRadioButton(QString::fromUtf8(kSubModeCaptions[i]), this);
+        r->setObjectName(QStringLiteral("%1_sRadioButton%2").arg(prefix).arg(i + 1));
+        connect(r, &QRadioButton::toggled, this, [this, i](bool on) {
+            if (!on) return;
+            applySubMode();
+            emit subModeChosen(i + 1);
+        });
+        top->addWidget(r);
+    }
+    top->addStretch(1);
+
+    word = textLabel(prefix + QStringLiteral("_DispLabel"), spanishFont(40, true), this);
+    word->setStyleSheet(QStringLiteral("color: #1F5FA8;"));
+    phonetic = textLabel(prefix + QStringLiteral("_RomanLabel"), spanishFont(22), this);
+    meaning = textLabel(prefix + QStringLiteral("_ChineseLabel"), chineseFont(24), this);
+
+    area_ = new QFrame(this);
+    area_->setObjectName(QLatin1String(names.area));
+    // An explicit minimum keeps the panels' heights (set from the area's) from pinning the area.
+    area_->setMinimumHeight(160);
+    area_->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: white; border: 1px solid #B8C6D8; }")
+            .arg(QLatin1String(names.area)));
+    wordPanel_ = panelAround(names.wordPanel, word, area_);
+    meaningPanel_ = panelAround(names.meaningPanel, meaning, area_);
+    auto* area = new QVBoxLayout(area_);
+    area->setContentsMargins(20, 8, 20, 8);
+    area->setSpacing(4);
+    area->addWidget(wordPanel_);
+    area->addWidget(phonetic);
+    area->addWidget(meaningPanel_);
+    areaLayout_ = new QVBoxLayout;
+    area->addLayout(areaLayout_);
+    area->addStretch(1);
+
+    speak = new QToolButton(this);
+    speak->setObjectName(QLatin1String(names.speak));
+    speak->setText(QStringLiteral("发 音"));
+    speak->setMinimumSize(84, 34);
+    done = textLabel(prefix + QStringLiteral("_JSLabel"), font(), this);
+    count = textLabel(prefix + QStringLiteral("_RecCount_Label"), font(), this);
+    for (QLabel* l : {done, count}) {
+        l->setFrameShape(QFrame::StyledPanel);
+        l->setMinimumWidth(90);
+        l->setWordWrap(false);
+    }
+    resetCounters();
+    bottom_ = new QHBoxLayout;
+    bottom_->addWidget(done);
+    bottom_->addWidget(count);
+    bottom_->addStretch(1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addLayout(bottom_, 1);
+    bottom->addWidget(speak);
+
+    pageLayout_ = new QVBoxLayout;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(8);
+    layout->addLayout(top);
+    layout->addWidget(area_, 1);
+    layout->addLayout(pageLayout_);
+    layout->addLayout(bottom);
+}
+
+int WordDrillPage::subMode() const {
+    for (int i = 0; i < 3; ++i)
+        if (subModes[i]->isChecked()) return i + 1;
+    return WordShown;
+}
+
+void WordDrillPage::checkSubMode(int mode) {
+    if (mode < WordShown || mode > ListeningOnly) mode = WordShown;
+    if (subModes[mode - 1]->isChecked()) {
+        applySubMode();
+        emit subModeChosen(mode);
+    } else {
+        subModes[mode - 1]->setChecked(true);  // the toggle applies and reports it
+    }
+}
+
+void WordDrillPage::applySubMode() {
+    const int mode = subMode();
+    word->setVisible(mode == WordShown);
+    phonetic->setVisible(mode == MeaningShown);
+    meaning->setVisible(mode == MeaningShown);
+}
+
+void WordDrillPage::showAll() {
+    for (QLabel* l : {word, phonetic, meaning}) l->show();
+}
+
+void WordDrillPage::clearLabels() {
+    for (QLabel* l : {word, phonetic, meaning}) l->clear();
+}
+
+void WordDrillPage::fillLabels(const WorkingTable& table) {
+    if (table.isEmpty()) return;
+    if (!table.value("DanCi").isNull()) word->setText(table.text("DanCi"));
+    if (!table.value("YinBiao").isNull()) phonetic->setText(table.text("YinBiao"));
+    meaning->setText(WordLesson::meaningText(table.value("CiXing"), table.value("CiYi")));
+}
+
+void WordDrillPage::setDone(int value) {
+    done->setText(QStringLiteral("完成:%1").arg(value));
+}
+
+void WordDrillPage::setTotal(int value) {
+    count->setText(QStringLiteral("总共:%1").arg(value));
+}
+
+void WordDrillPage::resetCounters() {
+    done->setText(QStringLiteral("完成:"));
+    count->setText(QStringLiteral("总共:"));
+}
+
+void WordDrillPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int h = qRound(area_->height() * 0.35);
+    wordPanel_->setMinimumHeight(h);
+    meaningPanel_->setMinimumHeight(h);
+}

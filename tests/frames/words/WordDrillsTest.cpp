@@ -1,0 +1,334 @@
+#include "WordFixture.h"
+
+#include "audio/Player.h"
+#include "core/Clock.h"
+#include "core/Settings.h"
+#include "frames/words/SpellingDrill.h"
+#include "frames/words/SpellingPage.h"
+#include "frames/words/TWordFrame01.h"
+#include "frames/words/WordByWordDrill.h"
+#include "frames/words/WordByWordPage.h"
+#include "frames/words/WordSettingsStrip.h"
+#include "shell/TAboutForm.h"
+#include "shell/TMainForm.h"
+#include "support/WavBytes.h"
+
+#include <gtest/gtest.h>
+#include <QTest>
+
+namespace {
+
+const QString kAsk = QStringLiteral(" 您是否记得这个单词？判断时间(秒)：");
+const QString kStudy = QStringLiteral(" 请大声朗读三遍，并认真记忆！");
+
+class WordDrillsTest : public ::testing::Test {
+  protected:
+    void SetUp() override { useLesson("现代西班牙语第一册第01课"); }
+    void useLesson(const QString& lesson, const QString& extra = {}) {
+        fx.folder.write("Config.ini", ("[WordSteno]\nRandomOrder=0\nLessonName=" + lesson + "\n" +
+                                       extra + "\n[SystemSet]\nFirstRun=0\n")
+                                          .toUtf8());
+    }
+    Settings& settings() { return fx.hub().settings(); }
+    TWordFrame01& frame() { return fx.frame(); }
+    WordByWordPage& zc() { return *frame().wordByWordPage(); }
+    SpellingPage& px() { return *frame().spellingPage(); }
+
+    // Opens the frame unless it shows and enters a drill, running the load the button armed.
+    void enter(TWordFrame01::Mode mode) {
+        fx.launch();
+        if (!fx.main().currentFrame()) fx.openWordFrame();
+        frame().modeButtonClick(mode);
+        frame().Timer1Timer();
+    }
+    void type(const QString& text) {
+        px().answer->setText(text);
+        QTest::keyClick(px().answer, Qt::Key_Return);  // through the main window's key routing
+    }
+    // Which of word, phonetic and meaning a learner can see, as "wpm" with '-' for hidden.
+    static QString shown(const WordDrillPage& page) {
+        QString s;
+        s += page.word->isVisibleTo(&page) ? 'w' : '-';
+        s += page.phonetic->isVisibleTo(&page) ? 'p' : '-';
+        s += page.meaning->isVisibleTo(&page) ? 'm' : '-';
+        return s;
+    }
+    QStringList queue() {
+        QStringList words;
+        for (int r = 1; r <= frame().table().recordCount(); ++r)
+            words << frame().table().valueAt(r, "DanCi").toString();
+        return words;
+    }
+
+    ManualClock clock;
+    WordFixture fx;
+};
+
+TEST_F(WordDrillsTest, CountdownShowsFifteenAtOnceAndTimesOutOneSecondAfterZero) {
+    enter(TWordFrame01::WordByWord);
+    QTimer* countdown = frame().timer("ZC_JSTimer");
+    ASSERT_TRUE(countdown);
+    EXPECT_EQ(zc().prompt->text(), kAsk + "15");
+    EXPECT_TRUE(countdown->isActive());
+    EXPECT_EQ(countdown->interval(), 100);
+    EXPECT_EQ(zc().buttonPages->currentIndex(), WordByWordPage::Asking);
+
+    int last = 0;
+    const auto tickAt = [&](int ms) {
+        clock.advance(ms - last);
+        last = ms;
+        frame().wordByWord().ZC_JSTimerTimer();
+    };
+    tickAt(999);
+    EXPECT_EQ(zc().prompt->text(), kAsk + "15");
+    tickAt(1000);
+    EXPECT_EQ(zc().prompt->text(), kAsk + "14");
+    tickAt(15000);
+    EXPECT_EQ(zc().prompt->text(), kAsk + "0");
+    tickAt(15999);
+    EXPECT_EQ(zc().prompt->text(), kAsk + "0");
+    EXPECT_TRUE(countdown->isActive());
+    EXPECT_EQ(fx.hub().SoundPlay().status(3), Player::Idle);
+
+    tickAt(16000);  // forgotten: studied, everything shown, the word spoken
+    EXPECT_FALSE(countdown->isActive());
+    EXPECT_EQ(zc().prompt->text(), kStudy);
+    EXPECT_EQ(zc().buttonPages->currentIndex(), WordByWordPage::Studying);
+    EXPECT_EQ(shown(zc()), "wpm");
+    EXPECT_EQ(fx.hub().SoundPlay().status(3), Player::Playing);
+}
+
+TEST_F(WordDrillsTest, RememberedThenWrongIsStudiedAndGoesToTheBack) {
+    enter(TWordFrame01::WordByWord);
+    zc().remembered->click();
+    EXPECT_EQ(zc().buttonPages->currentIndex(), WordByWordPage::Confirming);
+    EXPECT_EQ(zc().prompt->text(), " 您确认正确记住了吗？");
+    EXPECT_FALSE(frame().timer("ZC_JSTimer")->isActive());
+    zc().wrong->click();
+    EXPECT_EQ(zc().buttonPages->currentIndex(), WordByWordPage::Studying);
+    EXPECT_EQ(zc().prompt->text(), kStudy);
+    EXPECT_EQ(queue().first(), "uno");  // still studied, not moved yet
+
+    zc().next->click();
+    EXPECT_EQ(queue().first(), "dos");
+    EXPECT_EQ(queue().last(), "uno");
+    EXPECT_EQ(queue().size(), 20);
+    EXPECT_EQ(zc().word->text(), "dos");
+    EXPECT_EQ(zc().done->text(), "完成:0");
+    EXPECT_EQ(zc().buttonPages->currentIndex(), WordByWordPage::Asking);
+    EXPECT_EQ(zc().prompt->text(), kAsk + "15");
+    EXPECT_TRUE(frame().timer("ZC_JSTimer")->isActive());
+    EXPECT_TRUE(frame().timer("Speak_Timer")->isActive());
+    EXPECT_EQ(frame().timer("Speak_Timer")->interval(), 10);
+    // The moved word keeps its clips.
+    EXPECT_FALSE(frame().table().valueAt(20, "Sound_Vq").toByteArray().isEmpty());
+
+    // A confirmed word leaves the queue.
+    zc().remembered->click();
+    zc().right->click();
+    EXPECT_EQ(queue().size(), 19);
+    EXPECT_FALSE(queue().contains("dos"));
+    EXPECT_EQ(zc().word->text(), "tres");
+    EXPECT_EQ(zc().done->text(), "完成:1");
+    EXPECT_EQ(zc().count->text(), "总共:20");
+    EXPECT_EQ(zc().buttonPages->currentIndex(), WordByWordPage::Asking);
+}
+
+TEST_F(WordDrillsTest, SubModeDecidesWhatShowsUntilTheLearnerAnswers) {
+    struct Case {
+        int subMode;
+        QString whileAsking;
+    };
+    for (const Case& c : {Case{1, "w--"}, Case{2, "-pm"}, Case{3, "---"}}) {
+        SCOPED_TRACE(c.subMode);
+        enter(TWordFrame01::WordByWord);
+        zc().subModes[c.subMode - 1]->click();
+        EXPECT_EQ(settings().readInteger("WordSteno", "ZC_Learn_Mode", 0), c.subMode);
+        frame().table().removeCurrent();  // the next word shows per sub-mode
+        EXPECT_EQ(shown(zc()), c.whileAsking);
+        EXPECT_EQ(zc().word->text(), "dos");  // filled, only hidden
+        zc().forgotten->click();
+        EXPECT_EQ(shown(zc()), "wpm");
+
+        frame().modeButtonClick(TWordFrame01::Spelling);
+        frame().Timer1Timer();
+        EXPECT_EQ(shown(px()), "w--");  // the spelling drill keeps its own choice
+        px().subModes[c.subMode - 1]->click();
+        EXPECT_EQ(settings().readInteger("WordSteno", "PX_Learn_Mode", 0), c.subMode);
+        EXPECT_EQ(shown(px()), c.whileAsking);
+        type("x");
+        EXPECT_EQ(shown(px()), "wpm");  // the answer is revealed in every sub-mode
+        settings().writeInteger("WordSteno", "PX_Learn_Mode", 1);
+    }
+    // Listening only, stored: a new start shows nothing until the time runs out.
+    fx.main().FirstPage_SpeedButtonClick();
+    settings().writeInteger("WordSteno", "FinishProgress", 0);
+    enter(TWordFrame01::WordByWord);
+    EXPECT_TRUE(zc().subModes[2]->isChecked());
+    EXPECT_EQ(shown(zc()), "---");
+    clock.advance(16000);
+    frame().wordByWord().ZC_JSTimerTimer();
+    EXPECT_EQ(shown(zc()), "wpm");
+}
+
+TEST_F(WordDrillsTest, SpellingIsExactButIgnoresSpacesAround) {
+    fx.folder.write("ok.wav", silentWav(100));
+    fx.folder.write("no.wav", silentWav(100));
+    struct Case {
+        QString typed;
+        int verdict;  // -1: ignored
+    };
+    for (const Case& c : {Case{"uno", 1}, Case{"  uno \t", 1}, Case{"Uno", 0}, Case{"UNO", 0},
+                          Case{"unó", 0}, Case{"u no", 0}, Case{"uno.", 0}, Case{"   ", -1}}) {
+        SCOPED_TRACE(c.typed.toStdString());
+        enter(TWordFrame01::Spelling);
+        fx.hub().SoundPlay().close(2);
+        type(c.typed);
+        QTimer* wait = frame().timer("PX_Timer");
+        if (c.verdict < 0) {
+            EXPECT_FALSE(wait->isActive());
+            EXPECT_TRUE(px().picture->pixmap().isNull());
+            EXPECT_EQ(fx.hub().SoundPlay().status(2), Player::Idle);
+            continue;
+        }
+        EXPECT_EQ(frame().spelling().verdict(), c.verdict);
+        EXPECT_TRUE(wait->isActive());
+        EXPECT_EQ(wait->interval(), c.verdict == 1 ? 1500 : 3500);
+        EXPECT_EQ(px().picture->pixmap().toImage(),
+                  (c.verdict == 1 ? px().okPicture : px().noPicture)->pixmap().toImage());
+        EXPECT_EQ(fx.hub().SoundPlay().status(2), Player::Playing);
+    }
+    // Sound_TS off silences the verdict.
+    settings().writeBool("SystemSet", "Sound_TS", false);
+    enter(TWordFrame01::Spelling);
+    fx.hub().SoundPlay().close(2);
+    type("uno");
+    EXPECT_EQ(frame().spelling().verdict(), 1);
+    EXPECT_EQ(fx.hub().SoundPlay().status(2), Player::Idle);
+}
+
+TEST_F(WordDrillsTest, EnterDuringTheWaitJudgesAgainAndOnlyTheLastVerdictActs) {
+    struct Case {
+        QString first, second;
+        QStringList queueAfter;  // first and last word, and the size
+        int done;
+    };
+    for (const Case& c : {Case{"dos", "uno", {"dos", "veinte", "19"}, 1},
+                          Case{"uno", "dos", {"dos", "uno", "20"}, 0}}) {
+        SCOPED_TRACE(c.first.toStdString());
+        enter(TWordFrame01::Spelling);
+        type(c.first);
+        type(c.second);
+        EXPECT_EQ(frame().timer("PX_Timer")->interval(), c.second == "uno" ? 1500 : 3500);
+        frame().spelling().PX_TimerTimer();
+        EXPECT_EQ((QStringList{queue().first(), queue().last(), QString::number(queue().size())}),
+                  c.queueAfter);
+        // The next word, with a clean answer box and picture.
+        EXPECT_EQ(px().word->text(), "dos");
+        EXPECT_TRUE(px().answer->text().isEmpty());
+        EXPECT_TRUE(px().picture->pixmap().isNull());
+        EXPECT_EQ(px().done->text(), QString("完成:%1").arg(c.done));
+        EXPECT_TRUE(frame().timer("Speak_Timer")->isActive());
+    }
+}
+
+TEST_F(WordDrillsTest, OneWordLessonEndsAtTheFirstAnswer) {
+    useLesson("一个词");
+    const QString wordByWordEnd = QStringLiteral(
+        "一个词\r\n在逐词记忆中已经学习完，点击“确定”进入拼写记忆功能学习，点击“取消”则重新开始逐"
+        "词记忆学习。");
+    const QString spellingEnd = QStringLiteral(
+        "一个词\r\n在拼写记忆中已经学习完，点击“确定”选择新的课程进行学习，点击“取消”则重新开始逐"
+        "词记忆学习。");
+
+    // Word-by-word: Cancel starts it again, OK goes on to spelling.
+    enter(TWordFrame01::WordByWord);
+    EXPECT_EQ(zc().count->text(), "总共:1");
+    fx.dialogs.answerMessage(Dialogs::Cancel);
+    zc().remembered->click();
+    zc().right->click();
+    EXPECT_EQ(fx.dialogs.messageTexts().last(), wordByWordEnd);
+    const Dialogs::Message& asked = fx.dialogs.asked().back().message;
+    EXPECT_EQ(asked.caption, "提示");
+    EXPECT_EQ(asked.buttons, Dialogs::Ok | Dialogs::Cancel);
+    EXPECT_TRUE(asked.topmost);
+    EXPECT_EQ(zc().done->text(), "完成:1");
+    EXPECT_EQ(frame().table().recordCount(), 1);  // the last word stays
+    EXPECT_TRUE(frame().timer("Timer1")->isActive());
+    frame().Timer1Timer();
+    EXPECT_EQ(frame().mode(), TWordFrame01::WordByWord);
+    EXPECT_EQ(zc().done->text(), "完成:0");
+    EXPECT_EQ(zc().buttonPages->currentIndex(), WordByWordPage::Asking);
+
+    fx.dialogs.answerMessage(Dialogs::Ok);
+    zc().remembered->click();
+    zc().right->click();
+    EXPECT_EQ(frame().mode(), TWordFrame01::Spelling);
+    frame().Timer1Timer();
+    EXPECT_EQ(frame().strip()->positionLabel->text(), "拼写记忆");
+    EXPECT_EQ(px().count->text(), "总共:1");
+
+    // Spelling: any answer ends it; Cancel starts it again, OK points at the lesson.
+    fx.dialogs.answerMessage(Dialogs::Cancel);
+    type("adiós");
+    EXPECT_EQ(fx.dialogs.messageTexts().last(), spellingEnd);
+    EXPECT_FALSE(frame().timer("PX_Timer")->isActive());
+    EXPECT_EQ(px().done->text(), "完成:1");
+    EXPECT_TRUE(frame().timer("Timer1")->isActive());
+    frame().Timer1Timer();
+    EXPECT_EQ(frame().mode(), TWordFrame01::Spelling);
+    EXPECT_EQ(px().done->text(), "完成:0");
+    EXPECT_TRUE(px().picture->pixmap().isNull());
+
+    fx.dialogs.answerMessage(Dialogs::Ok);
+    type("hola");
+    EXPECT_EQ(fx.dialogs.messageTexts().last(), spellingEnd);
+    EXPECT_FALSE(frame().timer("Timer1")->isActive());
+    EXPECT_TRUE(frame().timer("Timer_Hint")->isActive());
+    EXPECT_EQ(frame().timer("Timer_Hint")->interval(), 500);
+}
+
+TEST_F(WordDrillsTest, LeavingWithWordsLeftAsksToContinueOnTheNextStart) {
+    struct Case {
+        TWordFrame01::Mode mode;
+        int removed;
+        bool asked;
+        int total;  // after the next start (answering Yes when asked)
+        QString first;
+    };
+    const Case cases[] = {
+        {TWordFrame01::WordByWord, 3, true, 17, "cuatro"},
+        {TWordFrame01::WordByWord, 15, true, 5, "dieciséis"},
+        {TWordFrame01::WordByWord, 16, false, 20, "uno"},  // 4 left: not worth asking
+        {TWordFrame01::Spelling, 19, true, 1, "veinte"},
+    };
+    fx.launch();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removed);
+        settings().writeInteger("WordSteno", "FinishProgress", 0);
+        enter(c.mode);
+        for (int i = 0; i < c.removed; ++i) frame().table().removeCurrent();
+        fx.main().FirstPage_SpeedButtonClick();  // closing saves the queue
+        const int left = 20 - c.removed;
+        EXPECT_EQ(settings().readInteger("WordSteno", "FinishProgress", -1), 1);
+        EXPECT_EQ(settings().readInteger("WordSteno", "UnfinishedWZ", -1), int(c.mode));
+        EXPECT_EQ(settings().readInteger("WordSteno", "ResidualRecordCount", -1), left);
+
+        fx.dialogs.clear();
+        if (c.asked) fx.dialogs.answerMessage(Dialogs::Yes);
+        fx.openWordFrame();  // reopens the saved drill and runs its load
+        EXPECT_EQ(frame().mode(), c.mode);
+        const QString question = QString("上次有 %1 个单词未学完，是否要继续学完吗？").arg(left);
+        EXPECT_EQ(fx.dialogs.messageTexts(), c.asked ? QStringList{question} : QStringList{});
+        const WordDrillPage& page = c.mode == TWordFrame01::WordByWord
+                                        ? static_cast<WordDrillPage&>(zc())
+                                        : static_cast<WordDrillPage&>(px());
+        EXPECT_EQ(page.done->text(), "完成:0");
+        EXPECT_EQ(page.count->text(), QString("总共:%1").arg(c.total));
+        EXPECT_EQ(page.word->text(), c.first);
+        EXPECT_EQ(settings().readInteger("WordSteno", "FinishProgress", -1), 0);
+        fx.main().FirstPage_SpeedButtonClick();
+    }
+}
+
+}  // namespace
