@@ -1,8 +1,8 @@
 #include "frames/words/ReviewDictationPage.h"
 
-#include "core/Dialogs.h"
 #include "core/Settings.h"
 #include "frames/words/AnswerPictures.h"
+#include "frames/words/ModeButtons.h"
 #include "frames/words/TWordFrame02.h"
 #include "frames/words/WordLesson.h"
 #include "shell/ClipRoutine.h"
@@ -204,13 +204,9 @@ void ReviewDictationPage::judge() {
     for (QLabel* l : {word, phonetic, meaning}) l->show();
     if (table.recordCount() < 2) {
         setDone(frame_.total());
-        const int choice = Dialogs::instance().message(
-            {QStringLiteral("提示"),
-             frame_.lessonName() + QStringLiteral("\r\n") +
-                 QStringLiteral("在听写记忆中已经学习完，点击“确定”选择新的课程进行学习，"
-                                "点击“取消”则重新开始逐词记忆学习。"),
-             Dialogs::Icon::Information, Dialogs::Ok | Dialogs::Cancel, true});
-        if (choice == Dialogs::Ok) {
+        if (drillFinished(frame_.lessonName(),
+                          QStringLiteral("在听写记忆中已经学习完，点击“确定”选择新的课程进行学习，"
+                                         "点击“取消”则重新开始逐词记忆学习。"))) {
             frame_.startHint(500);
         } else {
             frame_.reload();

@@ -1,6 +1,6 @@
 #include "frames/words/ReviewRecallPage.h"
 
-#include "core/Dialogs.h"
+#include "frames/words/ModeButtons.h"
 #include "frames/words/TWordFrame02.h"
 #include "frames/words/WordLesson.h"
 #include "shell/TMainForm.h"
@@ -199,13 +199,9 @@ void ReviewRecallPage::sSpeedButton8Click() {
     WorkingTable& table = frame_.table();
     if (table.recordCount() < 2) {
         setDone(frame_.total());
-        const int answer = Dialogs::instance().message(
-            {QStringLiteral("提示"),
-             frame_.lessonName() + QStringLiteral("\r\n") +
-                 QStringLiteral("在回想记忆中已经学习完，点击“确定”进入听选记忆功能学习，"
-                                "点击“取消”则重新开始回想记忆学习。"),
-             Dialogs::Icon::Information, Dialogs::Ok | Dialogs::Cancel, true});
-        if (answer == Dialogs::Ok) {
+        if (drillFinished(frame_.lessonName(),
+                          QStringLiteral("在回想记忆中已经学习完，点击“确定”进入听选记忆功能学习，"
+                                         "点击“取消”则重新开始回想记忆学习。"))) {
             frame_.modeButtonClick(TWordFrame02::Choose);
         } else {
             frame_.reload();

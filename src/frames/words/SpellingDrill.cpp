@@ -1,7 +1,7 @@
 #include "frames/words/SpellingDrill.h"
 
-#include "core/Dialogs.h"
 #include "core/Settings.h"
+#include "frames/words/ModeButtons.h"
 #include "frames/words/TWordFrame01.h"
 #include "frames/words/WordSettingsStrip.h"
 #include "shell/ClipRoutine.h"
@@ -70,13 +70,9 @@ void SpellingDrill::judge() {
     if (table.recordCount() < 2) {
         timer_.stop();  // an earlier verdict's wait must not act after the message
         page_.setDone(frame_.total());
-        const int choice = Dialogs::instance().message(
-            {QStringLiteral("提示"),
-             frame_.lessonName() + QStringLiteral("\r\n") +
-                 QStringLiteral("在拼写记忆中已经学习完，点击“确定”选择新的课程进行学习，"
-                                "点击“取消”则重新开始逐词记忆学习。"),
-             Dialogs::Icon::Information, Dialogs::Ok | Dialogs::Cancel, true});
-        if (choice == Dialogs::Ok) {
+        if (drillFinished(frame_.lessonName(),
+                          QStringLiteral("在拼写记忆中已经学习完，点击“确定”选择新的课程进行学习，"
+                                         "点击“取消”则重新开始逐词记忆学习。"))) {
             frame_.startHint(500);
         } else {
             frame_.reload();

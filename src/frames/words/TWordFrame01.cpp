@@ -4,7 +4,7 @@
 #include "core/Dialogs.h"
 #include "core/Settings.h"
 #include "frames/pronunciation/RecordingPanel.h"
-#include "frames/words/ModeIcons.h"
+#include "frames/words/ModeButtons.h"
 #include "frames/words/SpellingDrill.h"
 #include "frames/words/WordBrowsePage.h"
 #include "frames/words/WordByWordDrill.h"
@@ -80,26 +80,10 @@ void TWordFrame01::buildControls() {
     hint_->setObjectName(QStringLiteral("CnHintWindow1"));
     connect(this, &StudyFrame::lessonMenuRequested, hint_, &QWidget::hide);
 
-    auto* modes = new QWidget(this);
-    modes->setObjectName(QStringLiteral("ModePanel"));
-    auto* modeLayout = new QVBoxLayout(modes);
-    modeLayout->setContentsMargins(4, 4, 4, 4);
-    for (int i = 0; i < 4; ++i) {
-        auto* b = new QToolButton(modes);
-        b->setObjectName(QStringLiteral("sSpeedButton%1").arg(i + 1));
-        b->setText(QString::fromUtf8(kModeCaptions[i]));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setIconSize(QSize(36, 36));
-        b->setFixedSize(96, 86);
-        QFont f = b->font();
-        f.setBold(true);
-        f.setPixelSize(14);
-        b->setFont(f);
-        connect(b, &QToolButton::clicked, this, [this, i] { modeButtonClick(i + 1); });
-        modeLayout->addWidget(b);
-        modeButtons_[i] = b;
-    }
-    modeLayout->addStretch(1);
+    QStringList captions;
+    for (const char* caption : kModeCaptions) captions << QString::fromUtf8(caption);
+    modes_ = new ModeButtons(captions, this);
+    connect(modes_, &ModeButtons::chosen, this, [this](int mode) { modeButtonClick(mode); });
 
     pages_ = new QStackedWidget(this);
     pages_->setObjectName(QStringLiteral("sPageControl1"));
@@ -156,7 +140,7 @@ void TWordFrame01::buildControls() {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(modes);
+    layout->addWidget(modes_);
     layout->addLayout(right, 1);
 }
 
@@ -231,7 +215,7 @@ void TWordFrame01::StartFrame() {
         modeButtonClick(saved);
     } else if (finish == 2) {
         modeButtonClick(Browse);
-        for (QToolButton* b : modeButtons_) b->setIcon(ModeIcons::finished());
+        modes_->markAllFinished();
         strip_->positionLabel->setText(QStringLiteral("浏览记忆"));
         TMainForm* main = TMainForm::instance();
         Dialogs::instance().message(
@@ -264,18 +248,6 @@ void TWordFrame01::clearDisplays() {
     spellingPage_->clearAnswer();
 }
 
-void TWordFrame01::markModeButtons() {
-    for (int i = 0; i < 4; ++i) {
-        const bool current = i + 1 == mode_;
-        const bool finished =
-            settings().readInteger(kSection, QStringLiteral("Learn_%1").arg(i + 1), 0) != 0;
-        modeButtons_[i]->setIcon(current    ? ModeIcons::current()
-                                 : finished ? ModeIcons::finished()
-                                            : ModeIcons::normal());
-        modeButtons_[i]->setDown(current);
-    }
-}
-
 void TWordFrame01::modeButtonClick(int mode) {
     if (mode < Browse || mode > Spelling) return;
     if (pages_->currentIndex() == 0 && Shell::autoPlay()) sBitBtn3Click();
@@ -285,7 +257,7 @@ void TWordFrame01::modeButtonClick(int mode) {
     pages_->setCurrentIndex(mode - 1);
     timer1_.setInterval(200);
     timer1_.start();
-    markModeButtons();
+    modes_->mark(mode_, kSection);
     if (mode == Browse) {
         const bool was = loading_;
         loading_ = true;  // showing the browse defaults does not store them

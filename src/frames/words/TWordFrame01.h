@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 class BalloonHint;
+class ModeButtons;
 class RecordingPanel;
 class SpellingDrill;
 class SpellingPage;
@@ -107,7 +108,6 @@ class TWordFrame01 : public StudyFrame, public FullScreenHost {
     void followDisplay(bool onMove);
     void setFollowNavigation();
     void clearDisplays();
-    void markModeButtons();
     void focusBrowse();
     void showOnFullScreen(bool withLesson);
     void setAutoPlayControls(bool playing);
@@ -117,7 +117,7 @@ class TWordFrame01 : public StudyFrame, public FullScreenHost {
     WorkingTable table_{QStringLiteral("WordTemp")};
     WorkingTableModel* model_ = nullptr;
     WordSettingsStrip* strip_ = nullptr;
-    QToolButton* modeButtons_[4] = {};
+    ModeButtons* modes_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     WordBrowsePage* browse_ = nullptr;
     WordFollowPage* follow_ = nullptr;

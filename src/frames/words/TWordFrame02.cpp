@@ -3,7 +3,7 @@
 #include "audio/Player.h"
 #include "core/Dialogs.h"
 #include "core/Settings.h"
-#include "frames/words/ModeIcons.h"
+#include "frames/words/ModeButtons.h"
 #include "frames/words/ReviewChoosePage.h"
 #include "frames/words/ReviewDictationPage.h"
 #include "frames/words/ReviewRecallPage.h"
@@ -59,26 +59,10 @@ void TWordFrame02::buildControls() {
     hint_->setObjectName(QStringLiteral("CnHintWindow1"));
     connect(this, &StudyFrame::lessonMenuRequested, hint_, &QWidget::hide);
 
-    auto* modes = new QWidget(this);
-    modes->setObjectName(QStringLiteral("ModePanel"));
-    auto* modeLayout = new QVBoxLayout(modes);
-    modeLayout->setContentsMargins(4, 4, 4, 4);
-    for (int i = 0; i < 3; ++i) {
-        auto* b = new QToolButton(modes);
-        b->setObjectName(QStringLiteral("sSpeedButton%1").arg(i + 1));
-        b->setText(QString::fromUtf8(kModeCaptions[i]));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setIconSize(QSize(36, 36));
-        b->setFixedSize(96, 86);
-        QFont f = b->font();
-        f.setBold(true);
-        f.setPixelSize(14);
-        b->setFont(f);
-        connect(b, &QToolButton::clicked, this, [this, i] { modeButtonClick(i + 1); });
-        modeLayout->addWidget(b);
-        modeButtons_[i] = b;
-    }
-    modeLayout->addStretch(1);
+    QStringList captions;
+    for (const char* caption : kModeCaptions) captions << QString::fromUtf8(caption);
+    modes_ = new ModeButtons(captions, this);
+    connect(modes_, &ModeButtons::chosen, this, [this](int mode) { modeButtonClick(mode); });
 
     pages_ = new QStackedWidget(this);
     pages_->setObjectName(QStringLiteral("sPageControl1"));
@@ -100,7 +84,7 @@ void TWordFrame02::buildControls() {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(modes);
+    layout->addWidget(modes_);
     layout->addLayout(right, 1);
 }
 
@@ -163,7 +147,7 @@ void TWordFrame02::StartFrame() {
         modeButtonClick(saved);
     } else if (finish == 2) {
         modeButtonClick(Recall);
-        for (QToolButton* b : modeButtons_) b->setIcon(ModeIcons::finished());
+        modes_->markAllFinished();
         TMainForm* main = TMainForm::instance();
         Dialogs::instance().message(
             {(main ? main->windowTitle() : QString()) + QStringLiteral("提示"),
@@ -174,18 +158,6 @@ void TWordFrame02::StartFrame() {
     }
     loading_ = false;
     if (Shell::hintCounter() > 0) hintTimer_.start();
-}
-
-void TWordFrame02::markModeButtons() {
-    for (int i = 0; i < 3; ++i) {
-        const bool current = i + 1 == mode_;
-        const bool finished =
-            settings().readInteger(kSection, QStringLiteral("Learn_%1").arg(i + 1), 0) != 0;
-        modeButtons_[i]->setIcon(current    ? ModeIcons::current()
-                                 : finished ? ModeIcons::finished()
-                                            : ModeIcons::normal());
-        modeButtons_[i]->setDown(current);
-    }
 }
 
 void TWordFrame02::stopPageTimers() {
@@ -203,7 +175,7 @@ void TWordFrame02::modeButtonClick(int mode) {
     choose_->meaningVariant->setChecked(true);
     mode_ = mode;
     pages_->setCurrentIndex(mode - 1);
-    markModeButtons();
+    modes_->mark(mode_, kSection);
     strip_->positionLabel->setText(QString::fromUtf8(kModeCaptions[mode - 1]));
     timer1_.setInterval(200);
     timer1_.start();
@@ -312,3 +284,5 @@ void TWordFrame02::closeFrame() {
     choose_->clear();  // releases the three lists
     table_.close();
 }
+
+QToolButton* TWordFrame02::modeButton(int mode) const { return modes_->button(mode); }

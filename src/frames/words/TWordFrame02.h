@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 class BalloonHint;
+class ModeButtons;
 class ReviewChoosePage;
 class ReviewDictationPage;
 class ReviewRecallPage;
@@ -56,7 +57,7 @@ class TWordFrame02 : public StudyFrame {
     ReviewRecallPage* recallPage() const { return recall_; }
     ReviewChoosePage* choosePage() const { return choose_; }
     ReviewDictationPage* dictationPage() const { return dictation_; }
-    QToolButton* modeButton(int mode) const { return modeButtons_[mode - 1]; }
+    QToolButton* modeButton(int mode) const;
     BalloonHint* balloon() const { return hint_; }
     // The frame's and its pages' timers by name.
     QTimer* timer(const QString& name);
@@ -69,13 +70,12 @@ class TWordFrame02 : public StudyFrame {
     void buildControls();
     void connectSettings();
     void afterScroll();
-    void markModeButtons();
     void stopPageTimers();
 
     WordProgress progress_{WordProgress::Frame::Review};
     WorkingTable table_{QStringLiteral("WordTemp")};
     WordSettingsStrip* strip_ = nullptr;
-    QToolButton* modeButtons_[3] = {};
+    ModeButtons* modes_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     ReviewRecallPage* recall_ = nullptr;
     ReviewChoosePage* choose_ = nullptr;

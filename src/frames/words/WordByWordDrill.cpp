@@ -1,8 +1,8 @@
 #include "frames/words/WordByWordDrill.h"
 
 #include "core/Clock.h"
-#include "core/Dialogs.h"
 #include "core/Settings.h"
+#include "frames/words/ModeButtons.h"
 #include "frames/words/TWordFrame01.h"
 #include "frames/words/WordSettingsStrip.h"
 
@@ -108,13 +108,9 @@ void WordByWordDrill::sSpeedButton7Click() {
 void WordByWordDrill::sSpeedButton8Click() {
     if (frame_.table().recordCount() < 2) {
         page_.setDone(frame_.total());
-        const int choice = Dialogs::instance().message(
-            {QStringLiteral("提示"),
-             frame_.lessonName() + QStringLiteral("\r\n") +
-                 QStringLiteral("在逐词记忆中已经学习完，点击“确定”进入拼写记忆功能学习，"
-                                "点击“取消”则重新开始逐词记忆学习。"),
-             Dialogs::Icon::Information, Dialogs::Ok | Dialogs::Cancel, true});
-        if (choice == Dialogs::Ok) {
+        if (drillFinished(frame_.lessonName(),
+                          QStringLiteral("在逐词记忆中已经学习完，点击“确定”进入拼写记忆功能学习，"
+                                         "点击“取消”则重新开始逐词记忆学习。"))) {
             frame_.modeButtonClick(TWordFrame01::Spelling);
         } else {
             frame_.reload();
