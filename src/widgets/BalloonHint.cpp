@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr int kTip = 10;  // height of the pointer at the top edge
 }
@@ -13,7 +15,6 @@ BalloonHint::BalloonHint(QWidget* parent)
       title_(new QLabel(this)),
       text_(new QLabel(this)) {
     setObjectName(QStringLiteral("BalloonHint"));
-    setAttribute(Qt::WA_TranslucentBackground);
     QFont bold = title_->font();
     bold.setBold(true);
     title_->setFont(bold);
@@ -32,6 +33,9 @@ void BalloonHint::showAt(const QPoint& globalPoint, const QString& text, const Q
                          int timeoutMs) {
     title_->setText(title);
     text_->setText(text);
+    // A wrapped label would otherwise shrink to its narrowest layout.
+    const int natural = text_->fontMetrics().horizontalAdvance(text) + 4;
+    text_->setMinimumWidth(std::min(natural, text_->maximumWidth()));
     adjustSize();
     move(globalPoint.x() - 24, globalPoint.y());
     show();
@@ -43,16 +47,27 @@ void BalloonHint::showBelow(QWidget* anchor, const QString& text) {
     showAt(anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height())), text);
 }
 
-void BalloonHint::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
+QPainterPath BalloonHint::outline() const {
     QPainterPath path;
     path.addRoundedRect(QRectF(0.5, kTip + 0.5, width() - 1, height() - kTip - 1), 6, 6);
     QPainterPath tip;
     tip.moveTo(16, kTip + 1);
     tip.lineTo(24, 0.5);
     tip.lineTo(34, kTip + 1);
-    path = path.united(tip);
+    return path.united(tip);
+}
+
+void BalloonHint::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Shaped by a mask: translucent windows need a compositor, which a desktop may not run.
+    setMask(QRegion(outline().toFillPolygon().toPolygon())
+                .united(QRect(0, kTip + 6, width(), height() - kTip - 12)));
+}
+
+void BalloonHint::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath path = outline();
     p.setPen(QColor(0x76, 0x76, 0x76));
     p.setBrush(QColor(0xFF, 0xFF, 0xE1));
     p.drawPath(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPainterPath>
 #include <QTimer>
 #include <QWidget>
 
@@ -22,9 +23,12 @@ class BalloonHint : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
+    QPainterPath outline() const;
+
     QLabel* title_;
     QLabel* text_;
     QTimer hideTimer_;
