@@ -10,13 +10,13 @@
 
 namespace {
 
-struct Spec {
+struct ButtonPlace {
     const char* name;
     const char* caption;
     int x, y;
     int choice;
 };
-constexpr Spec kButtons[] = {{"Main_SpeedButton_02", "单词初记", 130, 133, 1},
+constexpr ButtonPlace kButtons[] = {{"Main_SpeedButton_02", "单词初记", 130, 133, 1},
                              {"Main_SpeedButton_03", "迷你单词", 513, 133, 2},
                              {"Main_SpeedButton_01", "单词复习", 321, 248, 3},
                              {"Main_SpeedButton_04", "朗读句子", 130, 357, 4},
@@ -51,7 +51,7 @@ FirstPage::FirstPage(QWidget* parent) : QWidget(parent), title_(new ShadowLabel(
     separator(this, 96);
     separator(this, 512);
 
-    for (const Spec& s : kButtons) {
+    for (const ButtonPlace& s : kButtons) {
         auto* b = new QToolButton(this);
         b->setObjectName(QLatin1String(s.name));
         b->setText(QString::fromUtf8(s.caption));

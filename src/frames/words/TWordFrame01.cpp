@@ -34,12 +34,6 @@ Settings& settings() {
     return *Settings::instance();
 }
 
-void setTimer(QTimer& t, const char* name, int ms) {
-    t.setObjectName(QLatin1String(name));
-    t.setSingleShot(true);
-    t.setInterval(ms);
-}
-
 TFullScreenForm* fullScreen() {
     TMainForm* main = TMainForm::instance();
     return main ? main->fullScreen() : nullptr;
@@ -53,14 +47,13 @@ bool fullScreenShowing() {
 }  // namespace
 
 TWordFrame01::TWordFrame01(QWidget* parent)
-    : StudyFrame(QStringLiteral("WordFrame01"), Shell::WordFrame01, parent) {
+    : WordFrameBase(QStringLiteral("WordFrame01"), Shell::WordFrame01, kSection,
+                    QStringLiteral("sCheckBox3"), parent) {
     buildControls();
-    setTimer(timer1_, "Timer1", 1);
-    setTimer(speakTimer_, "Speak_Timer", 100);
-    setTimer(hintTimer_, "Timer_Hint", 2000);
+    setupTimer(timer1_, "Timer1", 1);
+    setupTimer(speakTimer_, "Speak_Timer", 100);
     connect(&timer1_, &QTimer::timeout, this, &TWordFrame01::Timer1Timer);
     connect(&speakTimer_, &QTimer::timeout, this, &TWordFrame01::Speak_TimerTimer);
-    connect(&hintTimer_, &QTimer::timeout, this, &TWordFrame01::Timer_HintTimer);
     connect(&table_, &WorkingTable::afterScroll, this, &TWordFrame01::afterScroll);
 
     cycle_ = new RepeatCycle(
@@ -74,12 +67,6 @@ TWordFrame01::TWordFrame01(QWidget* parent)
 TWordFrame01::~TWordFrame01() = default;
 
 void TWordFrame01::buildControls() {
-    strip_ = new WordSettingsStrip(QStringLiteral("sCheckBox3"), this);
-    setLessonLabel(strip_->lessonLabel, MenuKind::Word);
-    hint_ = new BalloonHint(this);
-    hint_->setObjectName(QStringLiteral("CnHintWindow1"));
-    connect(this, &StudyFrame::lessonMenuRequested, hint_, &QWidget::hide);
-
     QStringList captions;
     for (const char* caption : kModeCaptions) captions << QString::fromUtf8(caption);
     modes_ = new ModeButtons(captions, this);
@@ -161,16 +148,6 @@ void TWordFrame01::connectSettings() {
         store("RandomOrder", on);
         timer1_.start();
     });
-    connect(strip_->speed, &QSlider::valueChanged, this, [this](int value) {
-        if (loading_) return;
-        Shell::setCurrentTempo(value);
-        settings().writeInteger("SystemSet", "VqTTSSpeed_A", value);
-    });
-}
-
-std::optional<LessonSlot> TWordFrame01::lessonSlot(MenuKind kind) const {
-    if (kind != MenuKind::Word) return std::nullopt;
-    return LessonSlot{kSection, QString()};
 }
 
 QTimer* TWordFrame01::timer(const QString& name) {
@@ -192,13 +169,7 @@ void TWordFrame01::StartFrame() {
     if (TAboutForm* hub = TAboutForm::instance())
         hub->setPlaybackHandler(Shell::WordFrame01, [this] { cycle_->playbackDone(); });
 
-    const LessonNames names =
-        readLessonNames(settings(), {kSection, QString()}, defaultWordLesson());
-    setLessonNames(MenuKind::Word, names);
-    openBookDatabase(MenuKind::Word, names.book);
-
-    strip_->speed->setRange(-50, 50);
-    strip_->speed->setValue(Shell::currentTempo());
+    const LessonNames names = startLesson();
     strip_->spanishRepeats->setValue(settings().readInteger(kSection, "VqSpeakCiShu", 1));
     strip_->chineseRepeats->setValue(settings().readInteger(kSection, "ChiSpeakCiShu", 1));
     strip_->pause->setValue(settings().readInteger(kSection, "JGTime", 2));
@@ -207,7 +178,6 @@ void TWordFrame01::StartFrame() {
     strip_->randomOrder->setChecked(settings().readBool(kSection, "RandomOrder", true));
     // Sound is on unless the learner turned it off: a first run that reads silently seems broken.
     strip_->mute->setChecked(settings().readBool(kSection, "Mute", false));
-    strip_->lessonLabel->setText(names.lesson);
 
     const int finish = settings().readInteger(kSection, "FinishProgress", 0);
     const int saved = settings().readInteger(kSection, "UnfinishedWZ", 1);
@@ -226,7 +196,7 @@ void TWordFrame01::StartFrame() {
         modeButtonClick(Browse);
     }
     loading_ = false;
-    if (Shell::hintCounter() > 0) hintTimer_.start();
+    armHint();
 }
 
 void TWordFrame01::clearDisplays() {
@@ -417,10 +387,6 @@ bool TWordFrame01::isPageShowing(const QWidget* page) const {
     return pages_->currentWidget() == page;
 }
 
-QString TWordFrame01::lessonName() const {
-    return lesson(MenuKind::Word).lesson;
-}
-
 void TWordFrame01::startSpeak() {
     speakTimer_.setInterval(10);
     speakTimer_.start();
@@ -605,12 +571,8 @@ bool TWordFrame01::mainWindowKey(int key) {
 
 // ---- hint, lesson setter, close ------------------------------------------------------------
 
-void TWordFrame01::Timer_HintTimer() {
-    hintTimer_.stop();
-    if (fullScreenShowing()) return;
-    QLabel* label = strip_->lessonLabel;
-    hint_->showAt(label->mapToGlobal(QPoint(label->width() / 3, label->height())),
-                  QStringLiteral("点击这里，选择学习课程！"));
+bool TWordFrame01::hintSuppressed() const {
+    return fullScreenShowing();
 }
 
 void TWordFrame01::lessonPicked(MenuKind) {
@@ -622,11 +584,6 @@ void TWordFrame01::lessonPicked(MenuKind) {
         }
     }
     timer1_.start();
-}
-
-void TWordFrame01::resizeEvent(QResizeEvent* event) {
-    StudyFrame::resizeEvent(event);
-    hint_->hide();
 }
 
 void TWordFrame01::closeFrame() {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "frames/words/WordFrameBase.h"
 #include "frames/words/WordProgress.h"
 #include "shell/FullScreenHost.h"
 #include "shell/RepeatCycle.h"
-#include "shell/StudyFrame.h"
 #include "store/WorkingTable.h"
 
 #include <QStackedWidget>
@@ -24,7 +24,7 @@ class WorkingTableModel;
 
 // "单词初记": learning the words of a lesson. Browse with the automatic reading cycle, follow-read
 // with recording, and the two drills (word-by-word and spelling) on pages of their own.
-class TWordFrame01 : public StudyFrame, public FullScreenHost {
+class TWordFrame01 : public WordFrameBase, public FullScreenHost {
     Q_OBJECT
   public:
     enum Mode { Browse = 1, FollowRead = 2, WordByWord = 3, Spelling = 4 };
@@ -34,7 +34,6 @@ class TWordFrame01 : public StudyFrame, public FullScreenHost {
 
     void StartFrame() override;
     void closeFrame() override;
-    std::optional<LessonSlot> lessonSlot(MenuKind kind) const override;
     bool mainWindowKey(int key) override;
     WorkingTable* wordTable() override { return &table_; }
 
@@ -42,7 +41,6 @@ class TWordFrame01 : public StudyFrame, public FullScreenHost {
     void modeButtonClick(int mode);  // sSpeedButton1..4
     void Timer1Timer();              // the lesson load
     void Speak_TimerTimer();
-    void Timer_HintTimer();
     void sBitBtn1Click();  // 播 放
     void sBitBtn3Click();  // 停 止
     void sBitBtn4Click();  // 上一个
@@ -56,7 +54,6 @@ class TWordFrame01 : public StudyFrame, public FullScreenHost {
     void speak(int voice);
 
     // What the drills use.
-    QString lessonName() const;
     void startSpeak();  // Speak_Timer with 10 ms
     void reload();      // Timer1: a new load of the current mode
     void startHint(int ms);
@@ -67,10 +64,8 @@ class TWordFrame01 : public StudyFrame, public FullScreenHost {
 
     int mode() const { return mode_; }
     int total() const { return total_; }
-    bool isLoading() const { return loading_; }
     RepeatCycle& cycle() { return *cycle_; }
     WorkingTable& table() { return table_; }
-    WordSettingsStrip* strip() const { return strip_; }
     WordBrowsePage* browsePage() const { return browse_; }
     WordFollowPage* followPage() const { return follow_; }
     WordByWordPage* wordByWordPage() const { return wordByWordPage_; }
@@ -95,7 +90,7 @@ class TWordFrame01 : public StudyFrame, public FullScreenHost {
 
   protected:
     void lessonPicked(MenuKind kind) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool hintSuppressed() const override;
 
   private:
     void buildControls();
@@ -116,7 +111,6 @@ class TWordFrame01 : public StudyFrame, public FullScreenHost {
     WordProgress progress_{WordProgress::Frame::Learning};
     WorkingTable table_{QStringLiteral("WordTemp")};
     WorkingTableModel* model_ = nullptr;
-    WordSettingsStrip* strip_ = nullptr;
     ModeButtons* modes_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     WordBrowsePage* browse_ = nullptr;
@@ -125,13 +119,11 @@ class TWordFrame01 : public StudyFrame, public FullScreenHost {
     SpellingPage* spellingPage_ = nullptr;
     WordByWordDrill* wordByWord_ = nullptr;
     SpellingDrill* spelling_ = nullptr;
-    BalloonHint* hint_ = nullptr;
     RecordingPanel* panel_ = nullptr;
     RepeatCycle* cycle_ = nullptr;
-    QTimer timer1_, speakTimer_, hintTimer_;
+    QTimer timer1_, speakTimer_;
 
     int mode_ = Browse;
-    bool loading_ = false;
     bool syncingGrid_ = false;
     bool requeue_ = false;
     int total_ = 0;

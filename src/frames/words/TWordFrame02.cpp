@@ -28,23 +28,16 @@ Settings& settings() {
     return *Settings::instance();
 }
 
-void setTimer(QTimer& t, const char* name, int ms) {
-    t.setObjectName(QLatin1String(name));
-    t.setSingleShot(true);
-    t.setInterval(ms);
-}
-
 }  // namespace
 
 TWordFrame02::TWordFrame02(QWidget* parent)
-    : StudyFrame(QStringLiteral("WordFrame02"), Shell::WordFrame02, parent) {
+    : WordFrameBase(QStringLiteral("WordFrame02"), Shell::WordFrame02, kSection,
+                    QStringLiteral("sCheckBox4"), parent) {
     buildControls();
-    setTimer(timer1_, "Timer1", 1);
-    setTimer(speakTimer_, "Speak_Timer", 200);
-    setTimer(hintTimer_, "Timer_Hint", 2000);
+    setupTimer(timer1_, "Timer1", 1);
+    setupTimer(speakTimer_, "Speak_Timer", 200);
     connect(&timer1_, &QTimer::timeout, this, &TWordFrame02::Timer1Timer);
     connect(&speakTimer_, &QTimer::timeout, this, &TWordFrame02::Speak_TimerTimer);
-    connect(&hintTimer_, &QTimer::timeout, this, &TWordFrame02::Timer_HintTimer);
     connect(&table_, &WorkingTable::afterScroll, this, &TWordFrame02::afterScroll);
     connectSettings();
 }
@@ -52,12 +45,7 @@ TWordFrame02::TWordFrame02(QWidget* parent)
 TWordFrame02::~TWordFrame02() = default;
 
 void TWordFrame02::buildControls() {
-    strip_ = new WordSettingsStrip(QStringLiteral("sCheckBox4"), this);
     strip_->chineseRepeats->setMinimum(0);  // shows ChiSpeakCiShu, 0 by default
-    setLessonLabel(strip_->lessonLabel, MenuKind::Word);
-    hint_ = new BalloonHint(this);
-    hint_->setObjectName(QStringLiteral("CnHintWindow1"));
-    connect(this, &StudyFrame::lessonMenuRequested, hint_, &QWidget::hide);
 
     QStringList captions;
     for (const char* caption : kModeCaptions) captions << QString::fromUtf8(caption);
@@ -95,20 +83,6 @@ void TWordFrame02::connectSettings() {
         settings().writeBool(kSection, "RandomOrder", on);
         reload();
     });
-    connect(strip_->speed, &QSlider::valueChanged, this, [this](int value) {
-        if (loading_) return;
-        Shell::setCurrentTempo(value);
-        settings().writeInteger("SystemSet", "VqTTSSpeed_A", value);
-    });
-}
-
-std::optional<LessonSlot> TWordFrame02::lessonSlot(MenuKind kind) const {
-    if (kind != MenuKind::Word) return std::nullopt;
-    return LessonSlot{kSection, QString()};
-}
-
-QString TWordFrame02::lessonName() const {
-    return lesson(MenuKind::Word).lesson;
 }
 
 QTimer* TWordFrame02::timer(const QString& name) {
@@ -124,13 +98,7 @@ void TWordFrame02::StartFrame() {
     loading_ = true;
     strip_->spanishCaption->setText(QStringLiteral("西语发音次数:"));
 
-    const LessonNames names =
-        readLessonNames(settings(), {kSection, QString()}, defaultWordLesson());
-    setLessonNames(MenuKind::Word, names);
-    openBookDatabase(MenuKind::Word, names.book);
-
-    strip_->speed->setRange(-50, 50);
-    strip_->speed->setValue(Shell::currentTempo());
+    const LessonNames names = startLesson();
     strip_->spanishRepeats->setValue(settings().readInteger(kSection, "VqSpeakCiShu", 3));
     strip_->chineseRepeats->setValue(settings().readInteger(kSection, "ChiSpeakCiShu", 0));
     strip_->pause->setValue(settings().readInteger(kSection, "JGTime", 1));
@@ -139,7 +107,6 @@ void TWordFrame02::StartFrame() {
     strip_->randomOrder->setChecked(settings().readBool(kSection, "RandomOrder", true));
     // The box never silences this frame; showing it ticked by default would say otherwise.
     strip_->mute->setChecked(settings().readBool(kSection, "Mute", false));
-    strip_->lessonLabel->setText(names.lesson);
 
     const int finish = settings().readInteger(kSection, "FinishProgress", 0);
     const int saved = settings().readInteger(kSection, "UnfinishedWZ", 1);
@@ -157,7 +124,7 @@ void TWordFrame02::StartFrame() {
         modeButtonClick(Recall);
     }
     loading_ = false;
-    if (Shell::hintCounter() > 0) hintTimer_.start();
+    armHint();
 }
 
 void TWordFrame02::stopPageTimers() {
@@ -259,21 +226,9 @@ void TWordFrame02::speak() {
     playClip(hub->SoundPlay(), table_.blob("Sound_Vq"), false, strip_->speed->value());
 }
 
-void TWordFrame02::Timer_HintTimer() {
-    hintTimer_.stop();
-    QLabel* label = strip_->lessonLabel;
-    hint_->showAt(label->mapToGlobal(QPoint(label->width() / 3, label->height())),
-                  QStringLiteral("点击这里，选择学习课程！"));
-}
-
 void TWordFrame02::lessonPicked(MenuKind) {
     stopPageTimers();
     reload();
-}
-
-void TWordFrame02::resizeEvent(QResizeEvent* event) {
-    StudyFrame::resizeEvent(event);
-    hint_->hide();
 }
 
 void TWordFrame02::closeFrame() {
@@ -285,4 +240,6 @@ void TWordFrame02::closeFrame() {
     table_.close();
 }
 
-QToolButton* TWordFrame02::modeButton(int mode) const { return modes_->button(mode); }
+QToolButton* TWordFrame02::modeButton(int mode) const {
+    return modes_->button(mode);
+}

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "frames/words/WordFrameBase.h"
 #include "frames/words/WordProgress.h"
-#include "shell/StudyFrame.h"
 #include "store/WorkingTable.h"
 
 #include <QStackedWidget>
@@ -19,7 +19,7 @@ class WordSettingsStrip;
 // (hear the word, uncover it, judge oneself), listen-and-choose (four options) and dictation.
 // Recall and dictation use the working table as a queue; listen-and-choose asks from a queue of
 // record numbers. A mode left unfinished is saved and offered again at the next start.
-class TWordFrame02 : public StudyFrame {
+class TWordFrame02 : public WordFrameBase {
     Q_OBJECT
   public:
     enum Mode { Recall = 1, Choose = 2, Dictation = 3 };
@@ -29,21 +29,17 @@ class TWordFrame02 : public StudyFrame {
 
     void StartFrame() override;
     void closeFrame() override;
-    std::optional<LessonSlot> lessonSlot(MenuKind kind) const override;
     WorkingTable* wordTable() override { return &table_; }
 
     // Handlers, as the controls and timers call them.
     void modeButtonClick(int mode);  // sSpeedButton1..3
     void Timer1Timer();              // the lesson load and the mode's display
     void Speak_TimerTimer();
-    void Timer_HintTimer();
 
     // What the pages use.
     WorkingTable& table() { return table_; }
     int total() const { return total_; }
-    bool isLoading() const { return loading_; }
     int mode() const { return mode_; }
-    QString lessonName() const;
     // "发 音": the current word is spoken when Speak_Timer fires.
     void startSpeak();
     // A new load of the current mode (Timer1).
@@ -53,18 +49,15 @@ class TWordFrame02 : public StudyFrame {
     // The clip routine: the current word's Spanish clip, never silenced.
     void speak();
 
-    WordSettingsStrip* strip() const { return strip_; }
     ReviewRecallPage* recallPage() const { return recall_; }
     ReviewChoosePage* choosePage() const { return choose_; }
     ReviewDictationPage* dictationPage() const { return dictation_; }
     QToolButton* modeButton(int mode) const;
-    BalloonHint* balloon() const { return hint_; }
     // The frame's and its pages' timers by name.
     QTimer* timer(const QString& name);
 
   protected:
     void lessonPicked(MenuKind kind) override;
-    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void buildControls();
@@ -74,16 +67,13 @@ class TWordFrame02 : public StudyFrame {
 
     WordProgress progress_{WordProgress::Frame::Review};
     WorkingTable table_{QStringLiteral("WordTemp")};
-    WordSettingsStrip* strip_ = nullptr;
     ModeButtons* modes_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     ReviewRecallPage* recall_ = nullptr;
     ReviewChoosePage* choose_ = nullptr;
     ReviewDictationPage* dictation_ = nullptr;
-    BalloonHint* hint_ = nullptr;
-    QTimer timer1_, speakTimer_, hintTimer_;
+    QTimer timer1_, speakTimer_;
 
     int mode_ = Recall;
-    bool loading_ = false;
     int total_ = 0;
 };
