@@ -120,15 +120,7 @@ void TWordFrame01::buildControls() {
     connect(follow_->markButton, &QToolButton::clicked, this, &TWordFrame01::sSpeedButton17Click);
     connect(follow_->speak, &QToolButton::clicked, this, &TWordFrame01::sSpeedButton18Click);
 
-    auto* right = new QVBoxLayout;
-    right->setSpacing(4);
-    right->addWidget(strip_);
-    right->addWidget(pages_, 1);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    layout->addWidget(modes_);
-    layout->addLayout(right, 1);
+    layOut(modes_, pages_);
 }
 
 void TWordFrame01::connectSettings() {

@@ -65,15 +65,7 @@ void TWordFrame02::buildControls() {
     pages_->addWidget(empty);
     pages_->setCurrentWidget(empty);
 
-    auto* right = new QVBoxLayout;
-    right->setSpacing(4);
-    right->addWidget(strip_);
-    right->addWidget(pages_, 1);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    layout->addWidget(modes_);
-    layout->addLayout(right, 1);
+    layOut(modes_, pages_);
 }
 
 void TWordFrame02::connectSettings() {

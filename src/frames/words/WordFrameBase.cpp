@@ -6,6 +6,9 @@
 #include "shell/ShellState.h"
 #include "widgets/BalloonHint.h"
 
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
 WordFrameBase::WordFrameBase(const QString& name, int module, QString section,
                              const QString& muteName, QWidget* parent)
     : StudyFrame(name, module, parent),
@@ -62,4 +65,16 @@ void WordFrameBase::Timer_HintTimer() {
 void WordFrameBase::resizeEvent(QResizeEvent* event) {
     StudyFrame::resizeEvent(event);
     hint_->hide();
+}
+
+void WordFrameBase::layOut(QWidget* modes, QWidget* pages) {
+    auto* right = new QVBoxLayout;
+    right->setSpacing(4);
+    right->addWidget(strip_);
+    right->addWidget(pages, 1);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(modes);
+    layout->addLayout(right, 1);
 }

@@ -34,6 +34,8 @@ class WordFrameBase : public StudyFrame {
     // True where the hint is not wanted just now (the full-screen window is showing).
     virtual bool hintSuppressed() const { return false; }
     void resizeEvent(QResizeEvent* event) override;
+    // The mode buttons on the left, the strip above the pages on the right.
+    void layOut(QWidget* modes, QWidget* pages);
 
     static void setupTimer(QTimer& timer, const char* name, int ms);
 
