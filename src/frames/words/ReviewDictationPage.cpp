@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "frames/words/AnswerPictures.h"
 #include "frames/words/ModeButtons.h"
+#include "frames/words/PageLabels.h"
 #include "frames/words/TWordFrame02.h"
 #include "frames/words/WordLesson.h"
 #include "shell/ClipRoutine.h"
@@ -20,22 +21,6 @@ namespace {
 
 const QString kSection = QStringLiteral("WordReview");
 const char* kSubModeCaptions[] = {"音标词意", "纯 词 意", "纯 听 力"};
-
-QLabel* label(const char* name, const QFont& font, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setFont(font);
-    l->setAlignment(Qt::AlignCenter);
-    l->setWordWrap(true);
-    return l;
-}
-
-QLabel* pictureLabel(const char* name, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setFixedSize(40, 40);
-    return l;
-}
 
 }  // namespace
 
@@ -58,9 +43,9 @@ ReviewDictationPage::ReviewDictationPage(TWordFrame02& frame, QWidget* parent)
     }
     top->addStretch(1);
 
-    word = label("TXie_DispLabel", spanishFont(40, true), this);
-    phonetic = label("TXie_RomanLabel", spanishFont(22), this);
-    meaning = label("TXie_ChineseLabel", chineseFont(26), this);
+    word = wordLabel("TXie_DispLabel", spanishFont(40, true), this);
+    phonetic = wordLabel("TXie_RomanLabel", spanishFont(22), this);
+    meaning = wordLabel("TXie_ChineseLabel", chineseFont(26), this);
     word->setStyleSheet(QStringLiteral("color: #1F5FA8;"));
     // Hidden labels keep their place so the answer box does not jump when they show.
     for (QLabel* l : {word, phonetic, meaning}) {
@@ -110,8 +95,8 @@ ReviewDictationPage::ReviewDictationPage(TWordFrame02& frame, QWidget* parent)
     speak->setText(QStringLiteral("发 音"));
     speak->setMinimumSize(84, 34);
     connect(speak, &QToolButton::clicked, this, &ReviewDictationPage::sSpeedButton12Click);
-    done = label("TXie_JSLabel", font(), this);
-    count = label("TXie_RecCount_Label", font(), this);
+    done = wordLabel("TXie_JSLabel", font(), this);
+    count = wordLabel("TXie_RecCount_Label", font(), this);
     for (QLabel* l : {done, count}) {
         l->setFrameShape(QFrame::StyledPanel);
         l->setMinimumWidth(84);

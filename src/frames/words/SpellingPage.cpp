@@ -1,20 +1,10 @@
 #include "frames/words/SpellingPage.h"
 
 #include "frames/words/AnswerPictures.h"
+#include "frames/words/PageLabels.h"
 #include "widgets/Fonts.h"
 
 #include <QKeyEvent>
-
-namespace {
-
-QLabel* pictureLabel(const char* name, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setFixedSize(40, 40);
-    return l;
-}
-
-}  // namespace
 
 SpellingPage::SpellingPage(QWidget* parent)
     : WordDrillPage({"sTabSheet4", "PX", "sPanel82", "sPanel83", "sPanel92", "sSpeedButton12"},

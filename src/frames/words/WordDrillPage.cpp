@@ -1,5 +1,6 @@
 #include "frames/words/WordDrillPage.h"
 
+#include "frames/words/PageLabels.h"
 #include "frames/words/WordLesson.h"
 #include "store/WorkingTable.h"
 #include "widgets/Fonts.h"
@@ -9,15 +10,6 @@
 namespace {
 
 const char* kSubModeCaptions[] = {"单词认知", "词义认知", "听力认知"};
-
-QLabel* textLabel(const QString& name, const QFont& font, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    l->setFont(font);
-    l->setAlignment(Qt::AlignCenter);
-    l->setWordWrap(true);
-    return l;
-}
 
 QWidget* panelAround(const char* name, QLabel* label, QWidget* parent) {
     auto* panel = new QWidget(parent);
@@ -48,10 +40,10 @@ WordDrillPage::WordDrillPage(const Names& names, QWidget* parent) : QWidget(pare
     }
     top->addStretch(1);
 
-    word = textLabel(prefix + QStringLiteral("_DispLabel"), spanishFont(40, true), this);
+    word = wordLabel(prefix + QStringLiteral("_DispLabel"), spanishFont(40, true), this);
     word->setStyleSheet(QStringLiteral("color: #1F5FA8;"));
-    phonetic = textLabel(prefix + QStringLiteral("_RomanLabel"), spanishFont(22), this);
-    meaning = textLabel(prefix + QStringLiteral("_ChineseLabel"), chineseFont(24), this);
+    phonetic = wordLabel(prefix + QStringLiteral("_RomanLabel"), spanishFont(22), this);
+    meaning = wordLabel(prefix + QStringLiteral("_ChineseLabel"), chineseFont(24), this);
 
     area_ = new QFrame(this);
     area_->setObjectName(QLatin1String(names.area));
@@ -76,8 +68,8 @@ WordDrillPage::WordDrillPage(const Names& names, QWidget* parent) : QWidget(pare
     speak->setObjectName(QLatin1String(names.speak));
     speak->setText(QStringLiteral("发 音"));
     speak->setMinimumSize(84, 34);
-    done = textLabel(prefix + QStringLiteral("_JSLabel"), font(), this);
-    count = textLabel(prefix + QStringLiteral("_RecCount_Label"), font(), this);
+    done = wordLabel(prefix + QStringLiteral("_JSLabel"), font(), this);
+    count = wordLabel(prefix + QStringLiteral("_RecCount_Label"), font(), this);
     for (QLabel* l : {done, count}) {
         l->setFrameShape(QFrame::StyledPanel);
         l->setMinimumWidth(90);

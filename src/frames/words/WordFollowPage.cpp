@@ -1,5 +1,6 @@
 #include "frames/words/WordFollowPage.h"
 
+#include "frames/words/PageLabels.h"
 #include "widgets/Fonts.h"
 
 #include <QFrame>
@@ -9,15 +10,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel* label(const char* name, const QFont& font, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setFont(font);
-    l->setAlignment(Qt::AlignCenter);
-    l->setWordWrap(true);
-    return l;
-}
 
 QToolButton* tool(const char* name, const QString& text, const QString& hint, QWidget* parent) {
     auto* b = new QToolButton(parent);
@@ -45,13 +37,13 @@ QPixmap markPicture() {
 
 WordFollowPage::WordFollowPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("sTabSheet2"));
-    previousWord = label("GD_YiXueLabel", spanishFont(18), this);
-    word = label("GD_DispLabel", spanishFont(40, true), this);
-    phonetic = label("GD_RomanLabel", spanishFont(22), this);
-    meaning = label("GD_ChineseLabel", chineseFont(24), this);
-    nextWord = label("GD_WeiXueLabel", spanishFont(18), this);
+    previousWord = wordLabel("GD_YiXueLabel", spanishFont(18), this);
+    word = wordLabel("GD_DispLabel", spanishFont(40, true), this);
+    phonetic = wordLabel("GD_RomanLabel", spanishFont(22), this);
+    meaning = wordLabel("GD_ChineseLabel", chineseFont(24), this);
+    nextWord = wordLabel("GD_WeiXueLabel", spanishFont(18), this);
     for (QLabel* l : {previousWord, nextWord}) l->setStyleSheet(QStringLiteral("color: #6B7785;"));
-    position = label("GD_JSLabel", font(), this);
+    position = wordLabel("GD_JSLabel", font(), this);
     mark = new QLabel(this);
     mark->setObjectName(QStringLiteral("Image1"));
     mark->setPixmap(markPicture());
