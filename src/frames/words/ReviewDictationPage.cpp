@@ -54,13 +54,7 @@ ReviewDictationPage::ReviewDictationPage(TWordFrame02& frame, QWidget* parent)
         l->setSizePolicy(policy);
     }
 
-    answer = new QLineEdit(this);
-    answer->setObjectName(QStringLiteral("sEdit1"));
-    answer->setFont(spanishFont(26));
-    answer->setAlignment(Qt::AlignCenter);
-    answer->setMinimumWidth(320);
-    answer->setPlaceholderText(QStringLiteral("输入单词，按回车确认"));
-    answer->installEventFilter(this);
+    answer = answerBox(this, this);
     this->picture = pictureLabel("Image2", this);
     okPicture = pictureLabel("Image_OK", this);
     okPicture->setPixmap(answerPicture(true));

@@ -9,13 +9,7 @@
 SpellingPage::SpellingPage(QWidget* parent)
     : WordDrillPage({"sTabSheet4", "PX", "sPanel82", "sPanel83", "sPanel92", "sSpeedButton12"},
                     parent) {
-    answer = new QLineEdit(this);
-    answer->setObjectName(QStringLiteral("sEdit1"));
-    answer->setFont(spanishFont(26));
-    answer->setAlignment(Qt::AlignCenter);
-    answer->setMinimumWidth(300);
-    answer->setPlaceholderText(QStringLiteral("输入单词后按回车键"));
-    answer->installEventFilter(this);
+    answer = answerBox(this, this);
     picture = pictureLabel("Image2", this);
     okPicture = pictureLabel("Image_OK", this);
     okPicture->setPixmap(answerPicture(true));
