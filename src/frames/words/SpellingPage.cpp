@@ -2,7 +2,6 @@
 
 #include "frames/words/AnswerPictures.h"
 #include "frames/words/PageLabels.h"
-#include "widgets/Fonts.h"
 
 #include <QKeyEvent>
 
