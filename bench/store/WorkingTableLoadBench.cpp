@@ -6,6 +6,7 @@
 #include "store/Query.h"
 #include "store/Schema.h"
 #include "store/WorkingTable.h"
+#include "store/WorkingTableScripts.h"
 
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
@@ -18,21 +19,7 @@
 
 namespace {
 
-const QStringList kScript = {"Drop table WordTemp;",
-                             "Create table WordTemp(",
-                             "  ID AUTOINC,",
-                             "  DanCi WideString(200),",
-                             "  YinBiao WideString(200),",
-                             "  CiXing WideString(10),",
-                             "  CiYi WideString(200),",
-                             "  Sound_Vq BLOB,",
-                             "  Sound_Chi BLOB,",
-                             "  Lesson WideString(50),",
-                             "  Unit WideString(50),",
-                             "  Book WideString(50),",
-                             "  GD_Flag CHAR(1)",
-                             "  );",
-                             "select * from WordTemp;"};
+const QStringList kScript = WorkingTableScripts::words();
 
 // A word book with one lesson of each benchmarked size, once with clips of a typical 12 KB each
 // and once with text only (lessons "C<size>" and "T<size>").

@@ -8,7 +8,6 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Vocalo西班牙语"));
     installFontSubstitutes();
     QtDialogs dialogs;
     Dialogs::install(&dialogs);

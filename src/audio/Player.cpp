@@ -24,7 +24,10 @@ Player::~Player() {
 
 int Player::status(int slot) const {
     if (!valid(slot) || !slots_[size_t(slot)].sound) return Idle;
-    return slots_[size_t(slot)].started && engine_.isVoicePlaying(slot) ? Playing : Ready;
+    const Slot& s = slots_[size_t(slot)];
+    if (s.started && engine_.isVoicePlaying(slot)) return Playing;
+    // A clip that finished or was stopped leaves the slot idle; a fresh load is ready.
+    return s.played ? Idle : Ready;
 }
 
 void Player::stop(int slot) {
@@ -42,6 +45,7 @@ void Player::close(int slot) {
 bool Player::setSound(int slot, std::shared_ptr<const Pcm> sound) {
     close(slot);
     slots_[size_t(slot)].sound = std::move(sound);
+    slots_[size_t(slot)].played = false;
     return slots_[size_t(slot)].sound != nullptr;
 }
 
@@ -88,6 +92,7 @@ bool Player::play(int slot) {
     Slot& s = slots_[size_t(slot)];
     engine_.startVoice(slot, s.sound, s.tempo, s.volume);
     s.started = true;
+    s.played = true;
     return true;
 }
 

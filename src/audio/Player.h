@@ -76,6 +76,7 @@ class Player : public QObject {
         int volume = 100;
         double tempo = 0;
         bool started = false;
+        bool played = false;  // since the last load
         Waveform waveform;
         QColor background = Qt::black;
         QColor line = Qt::green;

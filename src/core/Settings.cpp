@@ -8,11 +8,6 @@
 
 namespace {
 
-Settings*& current() {
-    static Settings* settings = nullptr;
-    return settings;
-}
-
 IniText load(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
@@ -29,13 +24,6 @@ std::optional<int> parseInteger(const QString& text) {
 }  // namespace
 
 Settings::Settings(QString filePath) : filePath_(std::move(filePath)) {}
-
-Settings* Settings::instance() {
-    return current();
-}
-void Settings::setInstance(Settings* settings) {
-    current() = settings;
-}
 
 int Settings::readInteger(const QString& section, const QString& key, int defaultValue) const {
     const auto text = load(filePath_).value(section, key);

@@ -10,10 +10,6 @@ class Settings {
   public:
     explicit Settings(QString filePath);
 
-    // The one settings object of the run (opened by the hub form before anything reads it).
-    static Settings* instance();
-    static void setInstance(Settings* settings);
-
     // Missing key, empty value or text that is not a number gives the default.
     int readInteger(const QString& section, const QString& key, int defaultValue) const;
     // Read as an integer with default 1 or 0; any value other than 0 is true.

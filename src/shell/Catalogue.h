@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/LessonNames.h"
+#include "components/LessonNames.h"
 
 #include <QList>
 #include <QStringList>

@@ -16,12 +16,15 @@ QAction* addItem(QMenu* menu, int position, const QString& name, int group) {
     return action;
 }
 
-QMenu* addSubMenu(QMenu* parent, int position, const QString& name, int group, bool checked) {
+// checkable: the catalogue marks the book and unit of the current lesson; the user word menu
+// only offers groups to save into and marks nothing.
+QMenu* addSubMenu(QMenu* parent, int position, const QString& name, int group, bool checked,
+                  bool checkable = true) {
     QMenu* sub = parent->addMenu(QStringLiteral("%1.%2").arg(position).arg(name));
     sub->menuAction()->setToolTip(name);
     sub->menuAction()->setProperty("group", group);
-    sub->menuAction()->setCheckable(true);
-    sub->menuAction()->setChecked(checked);
+    sub->menuAction()->setCheckable(checkable);
+    sub->menuAction()->setChecked(checkable && checked);
     sub->setToolTipsVisible(true);
     return sub;
 }
@@ -154,7 +157,7 @@ void CatalogueMenus::rebuildUserWordMenu() {
     userWord_->clear();
     const QList<CatalogueUnit> units = Catalogue::readUserWordLibrary();
     for (int u = 0; u < units.size(); ++u) {
-        QMenu* unitMenu = addSubMenu(userWord_, u + 1, units[u].name, 1, false);
+        QMenu* unitMenu = addSubMenu(userWord_, u + 1, units[u].name, 1, false, false);
         for (int g = 0; g < units[u].lessons.size(); ++g) {
             QAction* item = addItem(unitMenu, g + 1, units[u].lessons[g], 2);
             item->setCheckable(false);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "components/LessonNames.h"
 #include "shell/Catalogue.h"
-#include "shell/LessonNames.h"
 
 #include <QFutureWatcher>
 #include <QMenu>

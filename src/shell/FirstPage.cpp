@@ -17,10 +17,10 @@ struct ButtonPlace {
     int choice;
 };
 constexpr ButtonPlace kButtons[] = {{"Main_SpeedButton_02", "单词初记", 130, 133, 1},
-                             {"Main_SpeedButton_03", "迷你单词", 513, 133, 2},
-                             {"Main_SpeedButton_01", "单词复习", 321, 248, 3},
-                             {"Main_SpeedButton_04", "朗读句子", 130, 357, 4},
-                             {"Main_SpeedButton_05", "语音复读", 513, 357, 5}};
+                                    {"Main_SpeedButton_03", "迷你单词", 513, 133, 2},
+                                    {"Main_SpeedButton_01", "单词复习", 321, 248, 3},
+                                    {"Main_SpeedButton_04", "朗读句子", 130, 357, 4},
+                                    {"Main_SpeedButton_05", "语音复读", 513, 357, 5}};
 
 QFrame* separator(QWidget* parent, int y) {
     auto* line = new QFrame(parent);
@@ -68,31 +68,44 @@ FirstPage::FirstPage(QWidget* parent) : QWidget(parent), title_(new ShadowLabel(
         buttons_[s.choice - 1] = b;
     }
 
-    // Contact lines: the help link opens the help pages, the others their targets.
-    const struct {
-        const char* text;
-        const char* link;
-        int y;
-    } contacts[] = {
-        {"Vocalo西班牙语 —— 为中文学习者编写的西班牙语入门课程", nullptr, 530},
-        {"使用说明：<a href=\"help:\">打开软件帮助</a>", "help:", 556},
-        {"课程内容与发音说明见导航栏“西语发音”和“软件帮助”。", nullptr, 582},
-    };
-    for (const auto& c : contacts) {
-        auto* label = new QLabel(QString::fromUtf8(c.text), this);
-        label->setGeometry(20, c.y, 766, 22);
+    contactLine("MakerLabel",
+                QStringLiteral("Vocalo西班牙语 —— 为中文学习者编写的西班牙语入门课程"), 524);
+    setContacts(QString(), QString());
+}
+
+QLabel* FirstPage::contactLine(const char* name, const QString& text, int y) {
+    auto* label = findChild<QLabel*>(QLatin1String(name));
+    if (!label) {
+        label = new QLabel(this);
+        label->setObjectName(QLatin1String(name));
+        label->setGeometry(20, y, 766, 22);
         label->setAlignment(Qt::AlignCenter);
-        if (c.link) {
-            label->setTextFormat(Qt::RichText);
-            connect(label, &QLabel::linkActivated, this, [this](const QString& link) {
-                if (link == QStringLiteral("help:")) {
-                    emit helpRequested();
-                } else {
-                    QDesktopServices::openUrl(QUrl(link));
-                }
-            });
-        }
+        label->setTextFormat(Qt::RichText);
+        connect(label, &QLabel::linkActivated, this, [this](const QString& link) {
+            if (link == QStringLiteral("help:")) {
+                emit helpRequested();
+            } else {
+                QDesktopServices::openUrl(QUrl(link));
+            }
+        });
     }
+    label->setText(text);
+    return label;
+}
+
+void FirstPage::setContacts(const QString& homePage, const QString& feedbackLink) {
+    const auto link = [](const QString& target, const QString& text) {
+        return QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), text);
+    };
+    contactLine("HomePageLabel",
+                QStringLiteral("软件主页：") + link(homePage, QStringLiteral("打开主页")), 548);
+    contactLine("MailLabel",
+                QStringLiteral("用户反馈：") + link(feedbackLink, QStringLiteral("写反馈邮件")),
+                572);
+    contactLine("SupportLabel",
+                QStringLiteral("技术支持：") +
+                    link(QStringLiteral("help:"), QStringLiteral("打开软件帮助")),
+                596);
 }
 
 void FirstPage::setTitleShadow(const QColor& color) {

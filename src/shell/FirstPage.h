@@ -30,12 +30,16 @@ class FirstPage : public QWidget {
     QToolButton* button(int choice) const { return buttons_[choice - 1]; }
     ShadowLabel* title() const { return title_; }
     void setTitleShadow(const QColor& color);
+    // The contact lines: the home page, the feedback mail link and the help as support.
+    void setContacts(const QString& homePage, const QString& feedbackLink);
 
   signals:
     void chosen(int choice);
     void helpRequested();
 
   private:
+    QLabel* contactLine(const char* name, const QString& text, int y);
+
     ShadowLabel* title_;
     QToolButton* buttons_[5];
 };

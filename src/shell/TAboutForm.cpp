@@ -3,12 +3,14 @@
 #include "audio/AudioEngine.h"
 #include "audio/Player.h"
 #include "audio/Recorder.h"
+#include "components/ClipRoutine.h"
+#include "components/ShellState.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
 #include "core/TempSweep.h"
 #include "core/TextHelpers.h"
-#include "shell/ShellState.h"
 #include "store/Databases.h"
+#include "store/StoreKeys.h"
 #include "widgets/SkinManager.h"
 
 #include <QDir>
@@ -17,30 +19,27 @@
 #include <QVBoxLayout>
 
 namespace {
-TAboutForm* hub = nullptr;
 const QString kProduct = QStringLiteral("Vocalo西班牙语");
 }  // namespace
-
-TAboutForm* TAboutForm::instance() {
-    return hub;
-}
 
 TAboutForm::TAboutForm(QWidget* parent)
     : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
       sLabel1_(new QLabel(this)),
       sLabel6_(new QLabel(this)) {
-    hub = this;
     setObjectName(QStringLiteral("AboutForm"));
     setFixedSize(520, 300);
 
     // Settings first: nothing reads a setting before this point.
     settings_ = std::make_unique<Settings>(ProgramFolder::path(QStringLiteral("Config.ini")));
-    Settings::setInstance(settings_.get());
+    state_ = std::make_unique<ShellState>();
+    // Connections opened later, workers' too, take the password from here.
+    Databases::instance().setPassword(StoreKeys::databasePassword(*settings_));
     SkinManager::instance().apply(settings_->readInteger("SystemSet", "SkinColor", 0));
 
     engine_ = std::make_unique<AudioEngine>();
     player_ = std::make_unique<Player>(*engine_);
     recorder_ = std::make_unique<Recorder>(*engine_);
+    clips_ = std::make_unique<ClipRoutine>(*player_, *settings_);
     connect(player_.get(), &Player::finished, this, [this](int slot) {
         if (slot == 3) SoundRecorderSoundPlaybackDone();
     });
@@ -82,11 +81,10 @@ TAboutForm::TAboutForm(QWidget* parent)
 }
 
 TAboutForm::~TAboutForm() {
+    clips_.reset();
     recorder_.reset();
     player_.reset();
     engine_.reset();
-    if (Settings::instance() == settings_.get()) Settings::setInstance(nullptr);
-    if (hub == this) hub = nullptr;
 }
 
 void TAboutForm::showEvent(QShowEvent* event) {
@@ -118,16 +116,6 @@ void TAboutForm::Timer1Timer() {
     accept();  // closing only hides the hub: it lives for the whole run
 }
 
-void TAboutForm::setPlaybackHandler(int module, std::function<void()> handler) {
-    handlers_.insert(module, std::move(handler));
-}
-
-void TAboutForm::clearPlaybackHandler(int module) {
-    handlers_.remove(module);
-}
-
 void TAboutForm::SoundRecorderSoundPlaybackDone() {
-    if (!Shell::autoPlay()) return;
-    const auto it = handlers_.constFind(Shell::currentModule());
-    if (it != handlers_.constEnd() && *it) (*it)();
+    state_->playbackDone();
 }

@@ -2,20 +2,20 @@
 
 #include <QDialog>
 #include <QLabel>
-#include <QMap>
 #include <QTimer>
-#include <functional>
 #include <memory>
 
 class AudioEngine;
+class ClipRoutine;
 class Player;
 class Recorder;
 class Settings;
+class ShellState;
 
 // The hub form: the splash at start and the "about" box later, and for the whole run the owner of
-// the settings object, the shared player and the recorder. Finished clips reach it and it hands
-// each one to the module showing (the repeat cycle, the MP3 production, the read-and-translate
-// conversion).
+// the settings object, the shell state, the shared player, the recorder and the clip routine.
+// Finished clips reach it and it hands each one to the module showing through the shell state
+// (the repeat cycle, the MP3 production, the read-and-translate conversion).
 class TAboutForm : public QDialog {
     Q_OBJECT
   public:
@@ -24,16 +24,12 @@ class TAboutForm : public QDialog {
     explicit TAboutForm(QWidget* parent = nullptr);
     ~TAboutForm() override;
 
-    static TAboutForm* instance();
-
     Settings& settings() { return *settings_; }
+    ShellState& state() { return *state_; }
     Player& SoundPlay() { return *player_; }
     Recorder& SoundRecorder() { return *recorder_; }
+    ClipRoutine& clips() { return *clips_; }
     AudioEngine& audio() { return *engine_; }
-
-    // What playback-done does for a module (modules 4, 6, 7, 9, 10 register theirs).
-    void setPlaybackHandler(int module, std::function<void()> handler);
-    void clearPlaybackHandler(int module);
 
     // The playback-done routine: ignored unless the auto-play flag is set.
     void SoundRecorderSoundPlaybackDone();
@@ -50,12 +46,13 @@ class TAboutForm : public QDialog {
 
   private:
     std::unique_ptr<Settings> settings_;
+    std::unique_ptr<ShellState> state_;
     std::unique_ptr<AudioEngine> engine_;
     std::unique_ptr<Player> player_;
     std::unique_ptr<Recorder> recorder_;
+    std::unique_ptr<ClipRoutine> clips_;
     QLabel* sLabel1_;
     QLabel* sLabel6_;
     QTimer timer1_;
     QWidget* centreOver_ = nullptr;
-    QMap<int, std::function<void()>> handlers_;
 };

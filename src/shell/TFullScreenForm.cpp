@@ -1,7 +1,7 @@
 #include "shell/TFullScreenForm.h"
 
-#include "shell/FullScreenHost.h"
-#include "shell/ShellState.h"
+#include "components/FullScreenHost.h"
+#include "components/ShellState.h"
 #include "widgets/Fonts.h"
 
 #include <QGuiApplication>
@@ -43,16 +43,23 @@ QIcon speakerIcon() {
 
 }  // namespace
 
-TFullScreenForm::TFullScreenForm(std::function<FullScreenHost*()> host, QWidget* parent)
+TFullScreenForm::TFullScreenForm(ShellState& state, std::function<FullScreenHost*()> host,
+                                 QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      state_(state),
       host_(std::move(host)),
       menu_(new QMenu(this)) {
     setObjectName(QStringLiteral("FullScreenForm"));
     setWindowTitle(QStringLiteral("浏览记忆全屏"));
-    setStyleSheet(QStringLiteral("background: black; color: white;"));
+    // A palette, not a style sheet: a style sheet would reach the pop-up menu too and leave it
+    // without border, separators or a disabled look.
+    QPalette dark = palette();
+    dark.setColor(QPalette::Window, Qt::black);
+    dark.setColor(QPalette::WindowText, Qt::white);
+    setPalette(dark);
+    setAutoFillBackground(true);
 
     menu_->setObjectName(QStringLiteral("PopupMenu_FullScreen"));
-    menu_->setStyleSheet(QString());
     autoPlay_ =
         menu_->addAction(QStringLiteral("自动播放"), this, &TFullScreenForm::autoPlayCommand);
     autoPlay_->setObjectName(QStringLiteral("FullScreen_Menu_AutoPlay"));
@@ -149,7 +156,7 @@ void TFullScreenForm::showFor() {
         meaning_->setText(host->fullScreenMeaning().trimmed());
         position_->setText(host->fullScreenPosition());
     }
-    syncMenu(Shell::autoPlay());
+    syncMenu(state_.autoPlay());
     show();
     raise();
     activateWindow();
@@ -183,7 +190,7 @@ void TFullScreenForm::autoPlayCommand() {
 void TFullScreenForm::stopCommand() {
     FullScreenHost* host = host_();
     if (!host) return;
-    if (Shell::autoPlay()) host->pressStop();
+    if (state_.autoPlay()) host->pressStop();
     syncMenu(false);
 }
 
@@ -194,14 +201,14 @@ void TFullScreenForm::sSpeedButton1Click() {
 void TFullScreenForm::sSpeedButton2Click() {
     FullScreenHost* host = host_();
     if (!host) return;
-    if (Shell::autoPlay()) host->pressStop();
+    if (state_.autoPlay()) host->pressStop();
     host->pressPrior();
 }
 
 void TFullScreenForm::sSpeedButton3Click() {
     FullScreenHost* host = host_();
     if (!host) return;
-    if (Shell::autoPlay()) host->pressStop();
+    if (state_.autoPlay()) host->pressStop();
     // The window wraps around at the end; the host's own "下一个" does not.
     if (host->isLastRecord()) {
         host->goFirst();
@@ -222,7 +229,7 @@ void TFullScreenForm::keyPressEvent(QKeyEvent* event) {
             hide();
             return;
         case Qt::Key_Space:
-            if (!Shell::autoPlay()) sSpeedButton1Click();
+            if (!state_.autoPlay()) sSpeedButton1Click();
             return;
         default:
             QWidget::keyPressEvent(event);

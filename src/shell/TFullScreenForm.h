@@ -1,5 +1,7 @@
 #pragma once
 
+#include "components/ShellHost.h"
+
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -7,32 +9,34 @@
 #include <functional>
 
 class FullScreenHost;
+class ShellState;
 
 // The browse page of the word learning or sentence reading frame shown large on a black screen:
 // lesson name, Spanish text, Chinese text and a small bar with "<", ">", a speaker and "n/m".
 // It has no state of its own: every command acts on the host frame.
-class TFullScreenForm : public QWidget {
+class TFullScreenForm : public QWidget, public FullScreenWindow {
     Q_OBJECT
   public:
     // host: the frame of the module showing (word learning or sentence reading), or none.
-    explicit TFullScreenForm(std::function<FullScreenHost*()> host, QWidget* parent = nullptr);
+    TFullScreenForm(ShellState& state, std::function<FullScreenHost*()> host,
+                    QWidget* parent = nullptr);
 
     QMenu* popupMenu() const { return menu_; }  // PopupMenu_FullScreen
 
-    // Shows the window over the whole screen with the host's texts.
-    void showFor();
-    // The host's browse updates while the window shows.
-    void setTexts(const QString& text, const QString& meaning);
-    void setPosition(const QString& position);
-    void setLesson(const QString& lesson);
-    // Keeps "自动播放" / "停止播放" in step with the cycle.
-    void syncMenu(bool autoPlay);
+    // FullScreenWindow
+    bool isShowing() const override { return isVisible(); }
+    void showFor() override;
+    void setTexts(const QString& text, const QString& meaning) override;
+    void setPosition(const QString& position) override;
+    void setLesson(const QString& lesson) override;
+    void syncMenu(bool autoPlay) override;
+    void stopCommand() override;
+    void takeFocus() override { setFocus(); }
 
     void sSpeedButton1Click();  // speaker
     void sSpeedButton2Click();  // "<"
     void sSpeedButton3Click();  // ">"
     void autoPlayCommand();
-    void stopCommand();
 
     QLabel* lessonLabel() const { return lesson_; }
     QLabel* textLabel() const { return text_; }
@@ -46,6 +50,7 @@ class TFullScreenForm : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    ShellState& state_;
     std::function<FullScreenHost*()> host_;
     QMenu* menu_;
     QAction* autoPlay_;

@@ -1,17 +1,18 @@
 #include "shell/TMainForm.h"
 
 #include "audio/Player.h"
+#include "components/BookDatabase.h"
+#include "components/ClipRoutine.h"
+#include "components/FullScreenHost.h"
+#include "components/ShellState.h"
+#include "core/Clock.h"
 #include "core/Dialogs.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
-#include "shell/BookDatabase.h"
 #include "shell/CatalogueMenus.h"
 #include "shell/FirstPage.h"
-#include "shell/FullScreenHost.h"
 #include "shell/HelpViewer.h"
-#include "shell/ShellState.h"
-#include "shell/StudyFrame.h"
 #include "shell/TAboutForm.h"
 #include "shell/TBarFrame.h"
 #include "shell/TFullScreenForm.h"
@@ -36,8 +37,6 @@
 namespace {
 
 const QString kNotReady = QStringLiteral("此功能正在制作中，暂不能使用");
-const QString kHomePage = QStringLiteral("https://vocalo.example.com/");
-const QString kFeedbackAddress = QStringLiteral("feedback@vocalo.example.com");
 
 enum class Act { Frame, Mini, Settings, None, Help, About, Home, Feedback };
 struct NavEntry {
@@ -75,20 +74,9 @@ constexpr NavEntry kNavigation[] = {
 const char* kGroupTitles[] = {"外语发音", "单词句子", "语音工具",
                               "单词游戏", "系统设置", "软件帮助"};
 
-// Catalogue workers each frame starts after its start operation.
-bool usesWordMenu(int m) {
-    return m == Shell::WordFrame01 || m == Shell::WordFrame02 || m == Shell::VoiceRepeatFrame ||
-           m == Shell::VoiceOutFrame || m == Shell::GameFrame1 || m == Shell::GameFrame2;
-}
-bool usesSentenceMenu(int m) {
-    return m == Shell::TextFrame01 || m == Shell::VoiceRepeatFrame || m == Shell::VoiceOutFrame;
-}
-bool isWordFrame(int m) {
-    return m == Shell::WordFrame01 || m == Shell::WordFrame02;
-}
-
-const char* kReleased[] = {"Foreign_Voice", "Menu_Data", "User_Data",     "Word_Data",
-                           "Sentence_Data", "Grammar",   "Resource_Data", "VoicesName"};
+// The shell's own databases, released with a frame's (the frames' books) at every frame close.
+const char* kReleased[] = {"Foreign_Voice", "Menu_Data",     "User_Data",
+                           "Grammar",       "Resource_Data", "VoicesName"};
 
 void setupTimer(QTimer& t, const char* name, int ms, bool singleShot) {
     t.setObjectName(QLatin1String(name));
@@ -96,17 +84,18 @@ void setupTimer(QTimer& t, const char* name, int ms, bool singleShot) {
     t.setSingleShot(singleShot);
 }
 
-TMainForm* mainForm = nullptr;
-
 }  // namespace
-
-TMainForm* TMainForm::instance() {
-    return mainForm;
-}
 
 TMainForm::TMainForm(TAboutForm& hub, QWidget* parent)
     : QMainWindow(parent),
       hub_(hub),
+      context_{hub.settings(),
+               hub.SoundPlay(),
+               hub.SoundRecorder(),
+               Dialogs::instance(),
+               hub.clips(),
+               hub.state(),
+               *this},
       nav_(new NavigationBar),
       workArea_(new QWidget),
       firstPage_(new FirstPage(workArea_)),
@@ -119,13 +108,10 @@ TMainForm::TMainForm(TAboutForm& hub, QWidget* parent)
           this)),
       userWordMenu_(new QMenu(this)) {
     setObjectName(QStringLiteral("MainForm"));
-    mainForm = this;
-    // Created once; only shown and hidden afterwards. Its host is the word learning or the
-    // sentence reading frame when one of them is showing.
-    fullScreen_ = new TFullScreenForm([this]() -> FullScreenHost* {
-        const int m = Shell::currentModule();
-        if (!current_ || (m != Shell::WordFrame01 && m != Shell::TextFrame01)) return nullptr;
-        return dynamic_cast<FullScreenHost*>(current_.data());
+    // Created once; only shown and hidden afterwards. Its host is the frame showing when that
+    // frame feeds it.
+    fullScreen_ = new TFullScreenForm(hub.state(), [this]() -> FullScreenHost* {
+        return current_ ? current_->fullScreenHost() : nullptr;
     });
     catalogue_->setFullScreenMenu(fullScreen_->popupMenu());
     // The lesson databases are bound here and opened when first used.
@@ -139,7 +125,7 @@ TMainForm::TMainForm(TAboutForm& hub, QWidget* parent)
 
     Settings& settings = hub_.settings();
     const int hint = settings.readInteger("SystemSet", "Hint_TS", 0);
-    Shell::setHintCounter(hint);
+    hub_.state().setHintCounter(hint);
     if (hint > 0) settings.writeInteger("SystemSet", "Hint_TS", hint - 1);
 
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -167,7 +153,7 @@ TMainForm::TMainForm(TAboutForm& hub, QWidget* parent)
     QAction* manage = userWordMenu_->addAction(QStringLiteral("用户单词管理"));
     manage->setObjectName(QStringLiteral("UserWordManage"));
     connect(userWordMenu_, &QMenu::aboutToShow, this,
-            [this, manage] { manage->setEnabled(!current_ || !isWordFrame(current_->module())); });
+            [this, manage] { manage->setEnabled(!current_ || !traitsOf(current_).userWordMenu); });
     userWordMenu_->addSeparator();
     catalogue_->setUserWordHost(userWordMenu_);
     connect(catalogue_, &CatalogueMenus::lessonPicked, this, &TMainForm::onLessonPicked);
@@ -197,16 +183,23 @@ TMainForm::~TMainForm() {
     closeFrame(current_);
     catalogue_->detachGrafts();
     delete fullScreen_;
-    if (mainForm == this) mainForm = nullptr;
+}
+
+void TMainForm::popupLessonMenu(MenuKind kind, const QPoint& globalPos) {
+    catalogue_->popup(kind, globalPos);
 }
 
 void TMainForm::popupUserWordMenu(QWidget* below) {
     userWordMenu_->popup(below->mapToGlobal(QPoint(0, below->height())));
 }
 
-QTimer* TMainForm::timer(const QString& name) const {
-    for (const QTimer* t : {&timerJS_, &firstPageTSTimer_, &buttonClickTimer_, &timer1_})
-        if (t->objectName() == name) return const_cast<QTimer*>(t);
+FullScreenWindow* TMainForm::fullScreen() {
+    return fullScreen_;
+}
+
+QTimer* TMainForm::timer(const QString& name) {
+    for (QTimer* t : {&timerJS_, &firstPageTSTimer_, &buttonClickTimer_, &timer1_})
+        if (t->objectName() == name) return t;
     return nullptr;
 }
 
@@ -305,11 +298,12 @@ QWidget* TMainForm::makeGroup(int group, QWidget* parent) {
                 item.action = [this] { showAbout(); };
                 break;
             case Act::Home:
-                item.action = [] { QDesktopServices::openUrl(QUrl(kHomePage)); };
+                item.action = [this] { QDesktopServices::openUrl(QUrl(homePage())); };
                 break;
             case Act::Feedback:
-                item.action = [] {
-                    QDesktopServices::openUrl(QUrl(feedbackMailLink(QDate::currentDate())));
+                item.action = [this] {
+                    QDesktopServices::openUrl(
+                        QUrl(feedbackMailLink(feedbackAddress(), QDate::currentDate())));
                 };
                 break;
         }
@@ -327,21 +321,24 @@ void TMainForm::openModule(int module) {
         current_ = nullptr;
         closeFrame(previous_);
     }
-    current_ = FrameRegistry::create(module, workArea_);
+    current_ = FrameRegistry::create(module, context_, workArea_);
     if (!current_) return;
-    connect(current_, &StudyFrame::lessonMenuRequested, this,
-            [this](MenuKind kind, const QPoint& at) { catalogue_->popup(kind, at); });
     placeFrame();
-    Shell::setCurrentModule(module);
+    hub_.state().setCurrentModule(module);
+}
+
+FrameTraits TMainForm::traitsOf(const StudyFrame* frame) const {
+    return FrameRegistry::traits(frame->module());
 }
 
 void TMainForm::applyBounds() {
     if (!current_) return;
     const int w = workArea_->width(), h = workArea_->height();
-    const QString name = current_->objectName();
-    const bool fixed = name == "VoiceFrame2" || name == "VoiceFrame3";
-    if (fixed && w >= 815 && h > 636) {
-        current_->setGeometry(qRound((w - 804) / 2.0), qRound((h - 626) / 2.0), 804, 626);
+    const std::optional<QSize> fixed = traitsOf(current_).fixedSize;
+    // A fixed-size frame keeps its size, centred, where the area has room and a margin for it.
+    if (fixed && w >= fixed->width() + 11 && h > fixed->height() + 10) {
+        current_->setGeometry(qRound((w - fixed->width()) / 2.0),
+                              qRound((h - fixed->height()) / 2.0), fixed->width(), fixed->height());
     } else {
         current_->setGeometry(5, 5, w - 10, h - 10);
     }
@@ -354,8 +351,6 @@ void TMainForm::placeFrame() {
     current_->hide();
     applyBounds();
     closeFrame(previous_);
-    QCoreApplication::processEvents();
-    if (!current_) return;
     // A short fade-in as the frame appears.
     auto* fade = new QGraphicsOpacityEffect(current_);
     current_->setGraphicsEffect(fade);
@@ -369,30 +364,31 @@ void TMainForm::placeFrame() {
     });
     current_->show();
     anim->start(QAbstractAnimation::DeleteWhenStopped);
-    Shell::loadTempo();
+    hub_.state().loadTempo(hub_.settings());
     startFrame(current_);
 }
 
 void TMainForm::startFrame(StudyFrame* frame) {
-    const int module = frame->module();
+    const FrameTraits traits = traitsOf(frame);
     frame->StartFrame();
-    if (usesWordMenu(module)) catalogue_->rebuild(MenuKind::Word);
-    if (usesSentenceMenu(module)) catalogue_->rebuild(MenuKind::Sentence);
-    if (isWordFrame(module)) catalogue_->rebuildUserWordMenu();
+    if (traits.wordMenu) catalogue_->rebuild(MenuKind::Word);
+    if (traits.sentenceMenu) catalogue_->rebuild(MenuKind::Sentence);
+    if (traits.userWordMenu) catalogue_->rebuildUserWordMenu();
 }
 
 void TMainForm::closeFrame(QPointer<StudyFrame>& frame) {
     if (!frame) return;
-    Shell::setCurrentModule(0);
-    hub_.clearPlaybackHandler(frame->module());
+    hub_.state().setCurrentModule(0);
+    hub_.state().clearPlaybackHandler(frame->module());
     frame->closeFrame();
     if (catalogue_->menusReady()) {
         for (const char* alias : kReleased) Databases::instance().release(QLatin1String(alias));
+        for (const QString& alias : traitsOf(frame).databases) Databases::instance().release(alias);
     }
     StudyFrame* dying = frame;
     frame = nullptr;
     dying->hide();
-    delete dying;
+    dying->deleteLater();
 }
 
 // ---- first page, navigation, keys ----------------------------------------------------------
@@ -452,7 +448,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TMainForm::Timer_JSTimer() {
     timeLabel_->setText(
-        TextHelpers::studyTime(studyClock_.isValid() ? studyClock_.elapsed() / 1000 : 0));
+        TextHelpers::studyTime(studyStart_ < 0 ? 0 : (Clock::nowMs() - studyStart_) / 1000));
 }
 
 void TMainForm::FirstPageTS_TimerTimer() {
@@ -475,14 +471,26 @@ void TMainForm::openHelp(const QString& topic) {
     help_->openTopic(topic);
 }
 
-QString TMainForm::feedbackMailLink(const QDate& today) {
+QString TMainForm::homePage() const {
+    // The program's own start page until the project publishes a web page of its own.
+    const QString local =
+        QUrl::fromLocalFile(ProgramFolder::path(QStringLiteral("Help\\Main.htm"))).toString();
+    return hub_.settings().readString("SystemSet", "HomePage", local);
+}
+
+QString TMainForm::feedbackAddress() const {
+    // Empty: the mail opens with subject and body for the learner to address.
+    return hub_.settings().readString("SystemSet", "FeedbackMail", QString());
+}
+
+QString TMainForm::feedbackMailLink(const QString& address, const QDate& today) {
     const QString br = QStringLiteral("%0D%0A");
     const QString body = QStringLiteral("Zelkor软件，您好！") + br + br +
                          QStringLiteral("     日    期：") + today.toString("yyyy") + "年" +
                          today.toString("MM") + "月" + today.toString("dd") + "日" + br +
                          QStringLiteral("     软件名称：Vocalo西班牙语 4.0 Build 2017.12.15") + br +
                          QStringLiteral("     反馈问题：") + br + br;
-    return QStringLiteral("mailto:") + kFeedbackAddress +
+    return QStringLiteral("mailto:") + address +
            QStringLiteral("?subject=《Vocalo西班牙语》用户反馈信息&body=") + body;
 }
 
@@ -496,12 +504,13 @@ void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    studyClock_.start();
+    studyStart_ = Clock::nowMs();
     timerJS_.start();
     setWindowTitle(QStringLiteral("Vocalo西班牙语 v4.0"));
     Settings& settings = hub_.settings();
     SkinManager::instance().apply(settings.readInteger("SystemSet", "SkinColor", 0));
     firstPage_->setTitleShadow(SkinManager::instance().titleShadowColor());
+    firstPage_->setContacts(homePage(), feedbackMailLink(feedbackAddress(), QDate::currentDate()));
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     if (settings.readInteger("SystemSet", "MyFormState", 0) == 1)
@@ -510,7 +519,7 @@ void TMainForm::showEvent(QShowEvent* event) {
     tipToShow_ = true;
     tipWanted_ = tips > 0;
     if (tipWanted_) settings.writeInteger("SystemSet", "FirstPageTS", tips - 1);
-    Shell::loadTempo();
+    hub_.state().loadTempo(settings);
     if (settings.readBool("SystemSet", "FirstRun", true)) {
         openHelp();
         settings.writeBool("SystemSet", "FirstRun", false);
@@ -549,15 +558,15 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::onLessonPicked(MenuKind kind, const LessonPick& pick) {
     if (current_ && current_->lessonSlot(kind)) current_->setLesson(kind, pick);
-    openBookDatabase(kind, pick.names.book);
+    openBookDatabase(context_.dialogs, kind, pick.names.book);
     catalogue_->rebuild(kind);
 }
 
 void TMainForm::onUserGroupPicked(const QString& unit, const QString& group) {
-    if (group.isEmpty() || !current_ || !isWordFrame(current_->module())) return;
+    if (group.isEmpty() || !current_) return;
     WorkingTable* table = current_->wordTable();
     if (!table) return;
-    if (saveWordToUserLibrary(*table, unit, group)) {
+    if (saveWordToUserLibrary(*table, unit, group, StoreKeys::FieldKeys::from(hub_.settings()))) {
         const QString ok = ProgramFolder::path(QStringLiteral("ok.wav"));
         Player& player = hub_.SoundPlay();
         if (player.loadFile(1, ok)) player.play(1);

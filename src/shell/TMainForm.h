@@ -1,10 +1,11 @@
 #pragma once
 
-#include "shell/LessonNames.h"
-#include "shell/StudyFrame.h"
+#include "components/FrameContext.h"
+#include "components/LessonNames.h"
+#include "components/ShellHost.h"
+#include "components/StudyFrame.h"
 #include "shell/TBarFrame.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -22,14 +23,12 @@ class TFullScreenForm;
 
 // The main window: navigation bar on the right, the work area with the first page or one study
 // frame, the status bar with the skin colours, first page, backup/restore and the study time.
-class TMainForm : public QMainWindow {
+// It makes the frames' context and is their host.
+class TMainForm : public QMainWindow, public ShellHost {
     Q_OBJECT
   public:
     explicit TMainForm(TAboutForm& hub, QWidget* parent = nullptr);
     ~TMainForm() override;
-
-    // The main window of the run (frames reach its menus and the full-screen window).
-    static TMainForm* instance();
 
     // Opens a module's frame in the work area (closing the one showing) and starts it.
     void openModule(int module);
@@ -44,8 +43,11 @@ class TMainForm : public QMainWindow {
     void skinButtonClick(int scheme);
     // Opens the help pages at a topic.
     void openHelp(const QString& topic = QStringLiteral("Main.htm"));
-    // The feedback mail link (subject and body as the maker asks for them).
-    static QString feedbackMailLink(const QDate& today);
+    // The feedback mail link to address (subject and body as the maker asks for them).
+    static QString feedbackMailLink(const QString& address, const QDate& today);
+    // SystemSet/HomePage and SystemSet/FeedbackMail.
+    QString homePage() const;
+    QString feedbackAddress() const;
 
     StudyFrame* currentFrame() const { return current_; }
     NavigationBar* navigationBar() const { return nav_; }
@@ -56,10 +58,15 @@ class TMainForm : public QMainWindow {
     FirstPage* firstPage() const { return firstPage_; }
     BalloonHint* balloon() const { return balloon_; }
     HelpViewer* helpViewer() const { return help_; }
-    TFullScreenForm* fullScreen() const { return fullScreen_; }
-    // Shows a menu of the main window under a widget (the word frames' "存到用户词库").
-    void popupUserWordMenu(QWidget* below);
-    QTimer* timer(const QString& name) const;
+    TFullScreenForm* fullScreenForm() const { return fullScreen_; }
+    FrameContext& frameContext() { return context_; }
+    QTimer* timer(const QString& name);
+
+    // ShellHost
+    void popupLessonMenu(MenuKind kind, const QPoint& globalPos) override;
+    void popupUserWordMenu(QWidget* below) override;
+    FullScreenWindow* fullScreen() override;
+    QString mainTitle() const override { return windowTitle(); }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -74,6 +81,7 @@ class TMainForm : public QMainWindow {
     void placeFrame();
     void applyBounds();
     void startFrame(StudyFrame* frame);
+    FrameTraits traitsOf(const StudyFrame* frame) const;
     void closeFrame(QPointer<StudyFrame>& frame);
     void saveWindowState();
     void onLessonPicked(MenuKind kind, const LessonPick& pick);
@@ -82,6 +90,7 @@ class TMainForm : public QMainWindow {
     bool handleKey(int key);
 
     TAboutForm& hub_;
+    FrameContext context_;
     NavigationBar* nav_;
     QWidget* workArea_;
     FirstPage* firstPage_;
@@ -94,7 +103,7 @@ class TMainForm : public QMainWindow {
     QToolButton* firstPageButton_ = nullptr;
 
     QTimer timerJS_, firstPageTSTimer_, buttonClickTimer_, timer1_;
-    QElapsedTimer studyClock_;
+    qint64 studyStart_ = -1;  // Clock ms at the first show
     QPointer<TBarFrame> groupFrame_;
     int openGroup_ = -1;
     int firstPageChoice_ = 0;

@@ -5,10 +5,11 @@
 #include "store/StoreKeys.h"
 #include "store/WorkingTable.h"
 
-bool saveWordToUserLibrary(const WorkingTable& table, const QString& unit, const QString& group) {
+bool saveWordToUserLibrary(const WorkingTable& table, const QString& unit, const QString& group,
+                           const StoreKeys::FieldKeys& keys) {
     if (table.isEmpty()) return false;
     const QString word = table.text("DanCi");
-    const QString danCi = StoreKeys::encipher(StoreKeys::Field::DanCi, word);
+    const QString danCi = StoreKeys::encipher(StoreKeys::Field::DanCi, word, keys);
     Query existing("User_Data", {"select *", "From TB_Word", "Where DanCi=:dept1",
                                  "and Lesson=:dept2", "and Unit=:Param1"});
     existing.setParam("dept1", danCi);
@@ -29,7 +30,8 @@ bool saveWordToUserLibrary(const WorkingTable& table, const QString& unit, const
     insert.setParam("dept1", danCi);
     insert.setParam("dept2", table.text("YinBiao"));
     insert.setParam("Param1", table.text("CiXing"));
-    insert.setParam("Parameter", StoreKeys::encipher(StoreKeys::Field::CiYi, table.text("CiYi")));
+    insert.setParam("Parameter",
+                    StoreKeys::encipher(StoreKeys::Field::CiYi, table.text("CiYi"), keys));
     insert.setParam("Lesson", group);
     insert.setParam("Unit", unit);
     insert.setParam("Book", QStringLiteral("用户词库"));

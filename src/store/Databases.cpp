@@ -2,7 +2,6 @@
 
 #include "core/Dialogs.h"
 #include "core/ProgramFolder.h"
-#include "store/StoreKeys.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,6 +55,11 @@ QString Databases::connectionName(const QString& alias) {
            QString::number(reinterpret_cast<quintptr>(QThread::currentThread()), 16);
 }
 
+void Databases::setPassword(const QByteArray& password) {
+    QMutexLocker lock(&mutex_);
+    password_ = password;
+}
+
 void Databases::bind(const QString& alias, const QString& relativePath, Access access,
                      bool withPassword) {
     {
@@ -92,7 +96,10 @@ bool Databases::openConnection(const QString& alias, const Binding& binding, QSq
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=3000"));
     // SQLite has no password of its own; the password is kept with the connection for parity
     // with the installed files' binding, and the stored texts are protected by the field cipher.
-    if (binding.withPassword) db.setPassword(QString::fromUtf8(StoreKeys::databasePassword()));
+    if (binding.withPassword) {
+        QMutexLocker lock(&mutex_);
+        db.setPassword(QString::fromUtf8(password_));
+    }
     if (!db.open()) {
         reportDatabaseError(db.lastError().text() + QStringLiteral(": ") + path);
         return false;

@@ -38,6 +38,10 @@ class Databases {
     // Forgets every binding and closes the calling thread's connections (tests).
     void reset();
 
+    // The password kept with every connection bound with one. Set on the GUI thread at start, so
+    // a worker opening a connection reads no settings.
+    void setPassword(const QByteArray& password);
+
     static constexpr const char* kMemory = "MEMORY";
 
   private:
@@ -52,6 +56,7 @@ class Databases {
 
     mutable QMutex mutex_;
     QHash<QString, Binding> bindings_;  // by lower-case alias
+    QByteArray password_;
 };
 
 // Shows a database error to the learner: the engine's own message.

@@ -4,18 +4,19 @@
 
 namespace {
 
-QByteArray setting(const char* key, const char* builtIn) {
-    const QString fallback = QString::fromLatin1(builtIn);
-    const Settings* settings = Settings::instance();
-    const QString value =
-        settings ? settings->readString(QStringLiteral("Store"), QLatin1String(key), fallback)
-                 : fallback;
-    return value.toUtf8();
+const char* kPassword = "Vq#Spanish.4";
+const char* kWordKey = "Zelkon-VqSpanish-DanCi";
+const char* kSentenceKey = "Zelkon-VqSpanish-JuZi";
+
+QByteArray setting(const Settings& settings, const char* key, const char* builtIn) {
+    return settings
+        .readString(QStringLiteral("Store"), QLatin1String(key), QString::fromLatin1(builtIn))
+        .toUtf8();
 }
 
-QByteArray keyOf(StoreKeys::Field field) {
+const QByteArray& keyOf(StoreKeys::Field field, const StoreKeys::FieldKeys& keys) {
     const bool word = field == StoreKeys::Field::DanCi || field == StoreKeys::Field::CiYi;
-    return word ? StoreKeys::wordKey() : StoreKeys::sentenceKey();
+    return word ? keys.word : keys.sentence;
 }
 
 CodePage pageOf(StoreKeys::Field field) {
@@ -27,22 +28,24 @@ CodePage pageOf(StoreKeys::Field field) {
 
 namespace StoreKeys {
 
-QByteArray databasePassword() {
-    return setting("Password", "Vq#Spanish.4");
-}
-QByteArray wordKey() {
-    return setting("WordKey", "Zelkon-VqSpanish-DanCi");
-}
-QByteArray sentenceKey() {
-    return setting("SentenceKey", "Zelkon-VqSpanish-JuZi");
+QByteArray databasePassword(const Settings& settings) {
+    return setting(settings, "Password", kPassword);
 }
 
-QString encipher(Field field, const QString& text) {
-    return TextCipher::encipher(text, pageOf(field), keyOf(field));
+FieldKeys FieldKeys::builtIn() {
+    return {kWordKey, kSentenceKey};
 }
 
-QString decipher(Field field, const QString& hex) {
-    return TextCipher::decipher(hex, pageOf(field), keyOf(field));
+FieldKeys FieldKeys::from(const Settings& settings) {
+    return {setting(settings, "WordKey", kWordKey), setting(settings, "SentenceKey", kSentenceKey)};
+}
+
+QString encipher(Field field, const QString& text, const FieldKeys& keys) {
+    return TextCipher::encipher(text, pageOf(field), keyOf(field, keys));
+}
+
+QString decipher(Field field, const QString& hex, const FieldKeys& keys) {
+    return TextCipher::decipher(hex, pageOf(field), keyOf(field, keys));
 }
 
 }  // namespace StoreKeys

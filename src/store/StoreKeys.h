@@ -5,18 +5,29 @@
 #include <QByteArray>
 #include <QString>
 
+class Settings;
+
 // The shared database password and the two field keys. They are settings (section "Store") whose
-// defaults are the values the installed course was built with.
+// defaults are the values the installed course was built with. They are read on the GUI thread
+// once where they are needed and handed on as values (workers never read Config.ini).
 namespace StoreKeys {
 
-QByteArray databasePassword();
-QByteArray wordKey();
-QByteArray sentenceKey();
+QByteArray databasePassword(const Settings& settings);
 
 // The enciphered text fields and how each is stored.
 enum class Field { DanCi, CiYi, JuZi, JuYi };
 
-QString encipher(Field field, const QString& text);
-QString decipher(Field field, const QString& hex);
+struct FieldKeys {
+    QByteArray word;
+    QByteArray sentence;
+    // The built-in keys.
+    static FieldKeys builtIn();
+    // The keys of Config.ini (one read per key).
+    static FieldKeys from(const Settings& settings);
+};
+
+// Without keys: the built-in ones (the course builder and its checks).
+QString encipher(Field field, const QString& text, const FieldKeys& keys = FieldKeys::builtIn());
+QString decipher(Field field, const QString& hex, const FieldKeys& keys = FieldKeys::builtIn());
 
 }  // namespace StoreKeys

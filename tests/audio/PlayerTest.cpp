@@ -41,7 +41,7 @@ TEST_F(PlayerTest, SlotsAreIndependent) {
 
     player.finishNow(3);
     EXPECT_EQ(finished, std::vector<int>{3});
-    EXPECT_EQ(player.status(3), Player::Ready);
+    EXPECT_EQ(player.status(3), Player::Idle);  // a finished clip leaves the slot idle
     EXPECT_EQ(player.status(1), Player::Playing);
     const qint64 at = player.positionMs(1);
     rig.engine.advance(500);
@@ -67,6 +67,7 @@ TEST_F(PlayerTest, OneFinishedEventPerClipEnd) {
     player.play(3);
     rig.engine.advance(200);
     player.stop(3);
+    EXPECT_EQ(player.status(3), Player::Idle);
     rig.engine.advance(1000);
     player.play(3);
     rig.engine.advance(200);

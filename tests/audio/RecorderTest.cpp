@@ -69,16 +69,25 @@ TEST_F(RecorderTest, DurationEventsAndFinalisation) {
 }
 
 // The comparison panel stops a recording from its duration handler once it passes 3500 ms.
-TEST_F(RecorderTest, StopFromDurationHandler) {
-    QObject::connect(&recorder, &Recorder::recordingDuration, [this](int ms) {
-        if (ms > 3500) recorder.bringToIdle();
+// A listener may stop the recorder from inside its own duration report (the comparison panel
+// does, and its rule is tested with the panel): the recording ends there, finalised once, and no
+// report follows.
+TEST_F(RecorderTest, StopFromInsideItsDurationReport) {
+    int stoppedAt = -1;
+    QObject::connect(&recorder, &Recorder::recordingDuration, [this, &stoppedAt](int ms) {
+        if (stoppedAt < 0 && ms >= 1000) {
+            stoppedAt = ms;
+            recorder.bringToIdle();
+        }
     });
     ASSERT_EQ(recorder.startRecording(0, 0), 0);
     rig.engine.advance(6000);
     processEvents();
-    EXPECT_EQ(durations.back(), 3600);
+    ASSERT_GE(stoppedAt, 1000);
+    EXPECT_EQ(durations.back(), stoppedAt);
     EXPECT_EQ(results, std::vector<int>{0});
-    EXPECT_EQ(recorder.recording()->durationMs(), 3600);
+    EXPECT_EQ(recorder.status(), Recorder::Idle);
+    EXPECT_EQ(recorder.recording()->durationMs(), stoppedAt);
 }
 
 TEST_F(RecorderTest, DeviceLostMidRecording) {

@@ -46,18 +46,6 @@ TEST_F(SettingsTest, WriteCreatesFileAndNextReadSeesIt) {
     EXPECT_TRUE(fileBytes().contains(QString("现代西班牙语第一册第07课").toUtf8()));
 }
 
-TEST_F(SettingsTest, HintCounterCountsDownThenStaysAtZero) {
-    settings.writeInteger("SystemSet", "Hint_TS", 3);
-    QList<int> shown;
-    for (int run = 0; run < 5; ++run) {
-        Settings atStart(path);  // each run reads once and writes back one less while above 0
-        const int hint = atStart.readInteger("SystemSet", "Hint_TS", 0);
-        if (hint > 0) atStart.writeInteger("SystemSet", "Hint_TS", hint - 1);
-        shown << hint;
-    }
-    EXPECT_EQ(shown, (QList<int>{3, 2, 1, 0, 0}));
-}
-
 TEST_F(SettingsTest, HandEditedFileIsReadForgivingly) {
     struct Case {
         const char* key;

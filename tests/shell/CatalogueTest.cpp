@@ -1,9 +1,9 @@
 #include "ShellFixture.h"
 
+#include "components/BookDatabase.h"
+#include "components/ShellState.h"
 #include "core/Settings.h"
-#include "shell/BookDatabase.h"
 #include "shell/CatalogueMenus.h"
-#include "shell/ShellState.h"
 #include "shell/Startup.h"
 #include "shell/TAboutForm.h"
 #include "shell/TMainForm.h"
@@ -12,6 +12,7 @@
 #include "store/Query.h"
 #include "store/StoreKeys.h"
 #include "store/WorkingTable.h"
+#include "store/WorkingTableScripts.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -41,6 +42,7 @@ class CatalogueTest : public ::testing::Test {
     }
     void TearDown() override { unregisterProbeFrames(); }
     TMainForm& main() { return *fx.program().main; }
+    ShellState& state() { return fx.program().hub->state(); }
 
     ShellFixture fx;
 };
@@ -69,6 +71,16 @@ TEST_F(CatalogueTest, WordMenuListsCatalogueAndUserLibraryWithMarks) {
     EXPECT_TRUE(captions(subMenu(word, 2)).isEmpty());
     // And the user library is offered under "保存单词到" in the word frames' menu.
     EXPECT_EQ(captions(main().userWordMenu()), (QStringList{"用户单词管理", "-", "保存单词到"}));
+    // It offers groups to save into: nothing there is a check box or marks itself.
+    QMenu* saveTo = main().userWordMenu()->actions()[2]->menu();
+    ASSERT_NE(saveTo, nullptr);
+    QAction* unit = saveTo->actions()[0];
+    EXPECT_FALSE(unit->isCheckable());
+    QAction* group = unit->menu()->actions()[0];
+    EXPECT_FALSE(group->isCheckable());
+    group->trigger();
+    EXPECT_FALSE(group->isChecked());
+    EXPECT_FALSE(unit->isChecked());
 }
 
 TEST_F(CatalogueTest, LessonPickStoresKeysInOrderReloadsAndMovesMarks) {
@@ -106,14 +118,11 @@ TEST_F(CatalogueTest, SentencePickGoesToTheSentenceFrame) {
 }
 
 TEST_F(CatalogueTest, BookWithoutItsFileIsReportedAndNothingBound) {
-    struct Case {
-        QString book;
-    };
     for (const QString& book : {QStringLiteral("无文件书"), QStringLiteral("不存在的书")}) {
         Databases::instance().reset();
         Databases::instance().bind("Menu_Data", "data\\m_Data.dat", Databases::Access::ReadOnly);
         fx.dialogs.clear();
-        EXPECT_FALSE(openBookDatabase(MenuKind::Word, book));
+        EXPECT_FALSE(openBookDatabase(fx.dialogs, MenuKind::Word, book));
         EXPECT_EQ(fx.dialogs.messageTexts(),
                   QStringList{book + " 数据库文件不存在，请重新安装『Vocalo西班牙语』软件"});
         EXPECT_FALSE(Databases::instance().isBound("Word_Data"));
@@ -142,9 +151,7 @@ TEST_F(CatalogueTest, LessonMenuIsGraftedIntoTheFullScreenMenuOnce) {
 
 TEST_F(CatalogueTest, SavingAWordTwiceAsksFirst) {
     WorkingTable table("WordTemp");
-    ASSERT_TRUE(
-        table.create({"Create table WordTemp(ID AUTOINC, DanCi WideString(200), YinBiao "
-                      "WideString(200), CiXing WideString(10), CiYi WideString(200))"}));
+    ASSERT_TRUE(table.create(WorkingTableScripts::words()));
     table.append(
         {{"DanCi", "hola"}, {"YinBiao", "[ˈo.la]"}, {"CiXing", "interj."}, {"CiYi", "你好"}});
     const auto count = [] {
@@ -154,12 +161,14 @@ TEST_F(CatalogueTest, SavingAWordTwiceAsksFirst) {
     };
     const int before = count();
     fx.dialogs.answerMessage(Dialogs::No);
-    EXPECT_FALSE(saveWordToUserLibrary(table, "我的单元", "我的单元第一组"));
+    EXPECT_FALSE(saveWordToUserLibrary(table, "我的单元", "我的单元第一组",
+                                       StoreKeys::FieldKeys::builtIn()));
     EXPECT_EQ(fx.dialogs.messageTexts().last(), "单词『hola』已经存在，是否还要增加到单词库中？");
     EXPECT_EQ(count(), before);
     // Another group takes it without a question, enciphered like the course texts.
     fx.dialogs.clear();
-    EXPECT_TRUE(saveWordToUserLibrary(table, "我的单元", "我的单元第二组"));
+    EXPECT_TRUE(saveWordToUserLibrary(table, "我的单元", "我的单元第二组",
+                                      StoreKeys::FieldKeys::builtIn()));
     EXPECT_TRUE(fx.dialogs.asked().empty());
     Query q("User_Data", {"select * from TB_Word where Lesson=:dept1"});
     q.setParam("dept1", "我的单元第二组");

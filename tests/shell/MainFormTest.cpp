@@ -1,10 +1,11 @@
 #include "ShellFixture.h"
 
+#include "components/ShellState.h"
+#include "core/Clock.h"
 #include "core/Settings.h"
 #include "shell/CatalogueMenus.h"
 #include "shell/FirstPage.h"
 #include "shell/HelpViewer.h"
-#include "shell/ShellState.h"
 #include "shell/Startup.h"
 #include "shell/TAboutForm.h"
 #include "shell/TBarFrame.h"
@@ -26,6 +27,7 @@ class MainFormTest : public ::testing::Test {
     void TearDown() override { unregisterProbeFrames(); }
 
     TMainForm& main() { return *fx.program().main; }
+    ShellState& state() { return fx.program().hub->state(); }
     Settings& settings() { return fx.program().hub->settings(); }
 
     ShellFixture fx;
@@ -83,7 +85,7 @@ TEST_F(MainFormTest, FirstPageButtonOpensGroupThenFrameWithButtonPressed) {
     main().ButtonClickTimerTimer();
     ASSERT_NE(main().currentFrame(), nullptr);
     EXPECT_EQ(main().currentFrame()->objectName(), "WordFrame02");
-    EXPECT_EQ(Shell::currentModule(), Shell::WordFrame02);
+    EXPECT_EQ(state().currentModule(), Shell::WordFrame02);
     EXPECT_TRUE(main().openGroupFrame()->button(1)->isChecked());
     EXPECT_FALSE(main().firstPage()->isVisible());
     auto* probe = static_cast<ProbeFrame*>(main().currentFrame());
@@ -104,7 +106,7 @@ TEST_F(MainFormTest, F12ReturnsToFirstPageAndClosesTheFrame) {
     main().FirstPage_SpeedButtonClick();  // the tick of Timer1
     EXPECT_EQ(main().currentFrame(), nullptr);
     EXPECT_EQ(ProbeFrame::closed, 1);
-    EXPECT_EQ(Shell::currentModule(), 0);
+    EXPECT_EQ(state().currentModule(), 0);
     EXPECT_TRUE(main().firstPage()->isVisible());
 }
 
@@ -118,12 +120,52 @@ TEST_F(MainFormTest, ArrowAndEnterKeysGoToTheFrame) {
     EXPECT_EQ(probe->keys, (QList<int>{Qt::Key_Left, Qt::Key_Return}));
 }
 
+// A frame that declares a fixed size (the alphabet and phonetics boards) is centred at that size
+// where the work area has room for it and a margin; otherwise, like every frame, it fills the
+// area less 5 pixels on each side.
+TEST_F(MainFormTest, FixedSizeFramesAreCentredWhereTheyFit) {
+    FrameTraits traits;
+    traits.fixedSize = QSize(804, 626);
+    FrameRegistry::add(Shell::VoiceFrame2, {[](FrameContext& context, QWidget* parent) {
+                                                return new ProbeFrame(context, "VoiceFrame2",
+                                                                      Shell::VoiceFrame2, parent);
+                                            },
+                                            traits});
+    fx.start();
+    main().show();
+    main().openModule(Shell::VoiceFrame2);
+    const struct {
+        int width, height;
+        QRect expected;
+    } cases[] = {
+        {822, 670, QRect(9, 22, 804, 626)},     {815, 637, QRect(6, 6, 804, 626)},
+        {814, 670, QRect(5, 5, 804, 660)},      {822, 636, QRect(5, 5, 812, 626)},
+        {1600, 900, QRect(398, 137, 804, 626)},
+    };
+    for (const auto& c : cases) {
+        main().workArea()->resize(c.width, c.height);
+        EXPECT_EQ(main().currentFrame()->geometry(), c.expected) << c.width << "x" << c.height;
+    }
+    // Frames without a fixed size always fill the area.
+    main().openModule(Shell::WordFrame01);
+    main().workArea()->resize(1600, 900);
+    EXPECT_EQ(main().currentFrame()->geometry(), QRect(5, 5, 1590, 890));
+    FrameRegistry::remove(Shell::VoiceFrame2);
+}
+
 TEST_F(MainFormTest, SameFrameButtonRestartsTheFrame) {
     fx.start();
     main().show();
     main().openModule(Shell::WordFrame01);
     QPointer<StudyFrame> first = main().currentFrame();
+    const int closed = ProbeFrame::closed;
     main().openModule(Shell::WordFrame01);
+    // The old instance is closed and hidden at once, and destroyed when control returns to the
+    // event loop (never in the middle of its own handlers).
+    EXPECT_EQ(ProbeFrame::closed, closed + 1);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_FALSE(first->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
     EXPECT_EQ(static_cast<ProbeFrame*>(main().currentFrame())->started, 1);
 }
@@ -145,7 +187,7 @@ TEST_F(MainFormTest, HintAndTipCountersCountDownPerRun) {
     QFile::remove(fx.folder.root() + "Config.ini");
     fx.folder.write("Config.ini", "[SystemSet]\nHint_TS=2\nFirstPageTS=1\nFirstRun=0\n");
     fx.start();
-    EXPECT_EQ(Shell::hintCounter(), 2);
+    EXPECT_EQ(state().hintCounter(), 2);
     main().show();
     EXPECT_EQ(settings().readInteger("SystemSet", "Hint_TS", -1), 1);
     EXPECT_EQ(settings().readInteger("SystemSet", "FirstPageTS", -1), 0);
@@ -160,9 +202,39 @@ TEST_F(MainFormTest, HintAndTipCountersCountDownPerRun) {
     EXPECT_FALSE(main().balloon()->isVisible());
 }
 
+TEST_F(MainFormTest, HintCounterCountsDownPerStartThenStaysAtZero) {
+    fx.folder.write("Config.ini", "[SystemSet]\nHint_TS=3\nFirstRun=0\n");
+    QList<int> counters;
+    for (int run = 0; run < 5; ++run) {
+        fx.start();
+        counters << state().hintCounter();
+    }
+    EXPECT_EQ(counters, (QList<int>{3, 2, 1, 0, 0}));
+    EXPECT_EQ(settings().readInteger("SystemSet", "Hint_TS", -1), 0);
+}
+
 TEST_F(MainFormTest, StudyTimeAndFeedbackTexts) {
-    const QString link = TMainForm::feedbackMailLink(QDate(2026, 3, 7));
-    EXPECT_TRUE(link.startsWith("mailto:"));
+    ManualClock clock;
+    fx.start();
+    main().show();  // the study time counts from the first show
+    clock.advance((2 * 3600 + 5 * 60 + 9) * 1000 + 999);
+    main().Timer_JSTimer();
+    EXPECT_EQ(main().findChild<QLabel*>("StatusTime")->text(), "时间［02:05:09］");
+    EXPECT_EQ(main().timer("Timer_JS")->interval(), 100);
+    EXPECT_TRUE(main().timer("Timer_JS")->isActive());
+
+    // The first page's contact lines open the home page, the feedback mail and the help.
+    settings().writeString("SystemSet", "FeedbackMail", "ayuda@vocalo.test");
+    const QString link = TMainForm::feedbackMailLink(main().feedbackAddress(), QDate(2026, 3, 7));
+    EXPECT_TRUE(link.startsWith("mailto:ayuda@vocalo.test?"));
+    EXPECT_TRUE(main().homePage().endsWith("/Help/Main.htm"));
+    EXPECT_TRUE(main()
+                    .firstPage()
+                    ->findChild<QLabel*>("HomePageLabel")
+                    ->text()
+                    .contains("href=\"" + main().homePage() + "\""));
+    EXPECT_TRUE(
+        main().firstPage()->findChild<QLabel*>("SupportLabel")->text().contains("href=\"help:\""));
     EXPECT_TRUE(link.contains("subject=《Vocalo西班牙语》用户反馈信息"));
     EXPECT_TRUE(link.contains("Zelkor软件，您好！%0D%0A%0D%0A     日    期：2026年03月07日%0D%0A"));
     EXPECT_TRUE(link.contains(

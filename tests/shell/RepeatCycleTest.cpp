@@ -2,13 +2,14 @@
 
 #include "audio/AudioEngine.h"
 #include "audio/Player.h"
+#include "components/ClipRoutine.h"
+#include "components/RepeatCycle.h"
+#include "components/ShellState.h"
 #include "core/Settings.h"
-#include "shell/ClipRoutine.h"
-#include "shell/RepeatCycle.h"
-#include "shell/ShellState.h"
 #include "shell/Startup.h"
 #include "shell/TAboutForm.h"
 #include "store/WorkingTable.h"
+#include "store/WorkingTableScripts.h"
 #include "support/WavBytes.h"
 
 #include <gtest/gtest.h>
@@ -23,34 +24,32 @@ class RepeatCycleTest : public ::testing::Test {
     void SetUp() override {
         fx.start();
         hub().audio().setNullSpeed(0);
-        ASSERT_TRUE(
-            table.create({"Create table WordTemp(ID AUTOINC, DanCi WideString(200), "
-                          "Sound_Vq BLOB, Sound_Chi BLOB)"}));
+        ASSERT_TRUE(table.create(WorkingTableScripts::words()));
         for (const char* word : {"uno", "dos"})
             table.append(
                 {{"DanCi", word}, {"Sound_Vq", silentWav(300)}, {"Sound_Chi", silentWav(200)}});
         table.first();
         cycle = std::make_unique<RepeatCycle>(
-            &owner, "WordSteno", RepeatCycle::Counts{1, 1},
-            RepeatCycle::Hooks{[this](int voice) {
-                                   log << QString("%1:%2").arg(voice ? "zh" : "es",
-                                                               table.text("DanCi"));
-                                   playClip(hub().SoundPlay(),
-                                            table.blob(voice ? "Sound_Chi" : "Sound_Vq"), false, 0);
-                               },
-                               [this] { return table.isLast(); }, [this] { table.next(); },
-                               [this] { table.first(); },
-                               [this] {
-                                   log << "stop";
-                                   Shell::setAutoPlay(false);
-                               },
-                               [] { return true; }});
-        hub().setPlaybackHandler(Shell::WordFrame01, [this] { cycle->playbackDone(); });
-        Shell::setCurrentModule(Shell::WordFrame01);
+            &owner, settings(), state(), "WordSteno", RepeatCycle::Counts{1, 1, 2},
+            RepeatCycle::Hooks{
+                [this](int voice) {
+                    log << QString("%1:%2").arg(voice ? "zh" : "es", table.text("DanCi"));
+                    hub().clips().play(table.blob(voice ? "Sound_Chi" : "Sound_Vq"), false, 0);
+                },
+                [this] { return table.isLast(); }, [this] { table.next(); },
+                [this] { table.first(); },
+                [this] {
+                    log << "stop";
+                    state().setAutoPlay(false);
+                },
+                [] { return true; }});
+        state().setPlaybackHandler(Shell::WordFrame01, [this] { cycle->playbackDone(); });
+        state().setCurrentModule(Shell::WordFrame01);
     }
 
     TAboutForm& hub() { return *fx.program().hub; }
     Settings& settings() { return hub().settings(); }
+    ShellState& state() { return hub().state(); }
 
     void finishClip() {
         hub().SoundPlay().finishNow(3);
@@ -69,7 +68,7 @@ class RepeatCycleTest : public ::testing::Test {
     }
     // Runs the cycle until it stops or steps run out, recording clips and pauses.
     void runCycle(int steps) {
-        for (int i = 0; i < steps && Shell::autoPlay(); ++i) {
+        for (int i = 0; i < steps && state().autoPlay(); ++i) {
             const auto [timer, interval] = armed();
             if (timer == 0) {
                 finishClip();
@@ -90,19 +89,19 @@ class RepeatCycleTest : public ::testing::Test {
 TEST_F(RepeatCycleTest, TwoSpanishOneChineseWithPauses) {
     for (auto [key, value] : {std::pair{"VqSpeakCiShu", 2}, {"ChiSpeakCiShu", 1}, {"JGTime", 2}})
         settings().writeInteger("WordSteno", key, value);
-    cycle->start({1, 1});
+    cycle->start();
     EXPECT_EQ(armed(), std::make_pair(1, 1));
     runCycle(40);
     EXPECT_EQ(log, (QStringList{"es:uno", "2s", "es:uno", "2s", "zh:uno", "2s",  // next row
                                 "es:dos", "2s", "es:dos", "2s", "zh:dos", "2s", "stop"}));
-    EXPECT_TRUE(QFile::exists(clipFilePath()));
+    EXPECT_TRUE(QFile::exists(ClipRoutine::filePath()));
 }
 
 TEST_F(RepeatCycleTest, WithoutChineseTheAdvanceFollowsTheLastSpanish) {
     settings().writeInteger("WordSteno", "JGTime", 1);
     settings().writeBool("WordSteno", "SpeakChinese", false);
     settings().writeInteger("WordSteno", "ChiSpeakCiShu", 3);
-    cycle->start({1, 1});
+    cycle->start();
     runCycle(40);
     EXPECT_EQ(log, (QStringList{"es:uno", "1s", "es:dos", "1s", "stop"}));
 }
@@ -111,7 +110,7 @@ TEST_F(RepeatCycleTest, LoopStartsAgainAtTheFirstRow) {
     settings().writeBool("WordSteno", "LoopSpeak", true);
     settings().writeBool("WordSteno", "SpeakChinese", false);
     settings().writeInteger("WordSteno", "JGTime", 0);
-    cycle->start({1, 1});
+    cycle->start();
     runCycle(12);
     EXPECT_EQ(log.mid(0, 3), (QStringList{"es:uno", "es:dos", "es:uno"}));
     EXPECT_FALSE(log.contains("stop"));
@@ -121,15 +120,15 @@ TEST_F(RepeatCycleTest, CountsBelowOneCountAsOne) {
     settings().writeInteger("WordSteno", "VqSpeakCiShu", 0);
     settings().writeInteger("WordSteno", "ChiSpeakCiShu", -2);
     settings().writeInteger("WordSteno", "JGTime", 0);
-    cycle->start({1, 1});
+    cycle->start();
     runCycle(40);
     EXPECT_EQ(log, (QStringList{"es:uno", "zh:uno", "es:dos", "zh:dos", "stop"}));
 }
 
 TEST_F(RepeatCycleTest, StopMakesLaterTimersAndClipEndsDoNothing) {
-    cycle->start({1, 1});
+    cycle->start();
     fire(1);
-    Shell::setAutoPlay(false);
+    state().setAutoPlay(false);
     finishClip();
     EXPECT_EQ(armed().first, 0);
     fire(2);
@@ -141,12 +140,12 @@ TEST_F(RepeatCycleTest, StopMakesLaterTimersAndClipEndsDoNothing) {
 TEST_F(RepeatCycleTest, EmptyClipPlaysNothingAndTheCycleWaits) {
     table.moveTo(1);
     table.setValue("Sound_Vq", QByteArray());
-    cycle->start({1, 1});
+    cycle->start();
     fire(1);
     hub().audio().advance(1000);
     EXPECT_EQ(armed().first, 0);
     EXPECT_EQ(hub().SoundPlay().status(3), Player::Idle);
-    EXPECT_TRUE(Shell::autoPlay());
+    EXPECT_TRUE(state().autoPlay());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 
-#include "shell/ShellState.h"
+#include "components/ShellState.h"
 #include "shell/Startup.h"
 #include "shell/TAboutForm.h"
 #include "shell/TMainForm.h"
@@ -57,8 +57,6 @@ ShellFixture::ShellFixture() {
                       "', '用户词库', '我的单元', '我的单元第一组')"});
     folder.write("Help/Main.htm", "<html><body><h1>帮助</h1></body></html>");
     folder.write("ok.wav", QByteArray());
-    Shell::setCurrentModule(0);
-    Shell::setAutoPlay(false);
 }
 
 ShellFixture::~ShellFixture() {
@@ -67,11 +65,12 @@ ShellFixture::~ShellFixture() {
 }
 
 void ShellFixture::start() {
+    program_.reset();  // one program at a time
     program_ = startProgram(false);
 }
 
-ProbeFrame::ProbeFrame(const QString& name, int module, QWidget* parent)
-    : StudyFrame(name, module, parent), label_(new QLabel(this)) {
+ProbeFrame::ProbeFrame(FrameContext& context, const QString& name, int module, QWidget* parent)
+    : StudyFrame(context, name, module, parent), label_(new QLabel(this)) {
     setLessonLabel(label_, module == Shell::TextFrame01 ? MenuKind::Sentence : MenuKind::Word);
     setLessonNames(MenuKind::Word, defaultWordLesson());
     setLessonNames(MenuKind::Sentence, defaultSentenceLesson());
@@ -104,9 +103,14 @@ void registerProbeFrames() {
     for (const auto& f : frames) {
         const int module = f.module;
         const QString name = QLatin1String(f.name);
-        FrameRegistry::add(module, [module, name](QWidget* parent) {
-            return new ProbeFrame(name, module, parent);
-        });
+        FrameTraits traits;
+        traits.wordMenu = module != Shell::TextFrame01;
+        traits.sentenceMenu = module == Shell::TextFrame01;
+        traits.userWordMenu = module != Shell::TextFrame01;
+        FrameRegistry::add(module, {[module, name](FrameContext& context, QWidget* parent) {
+                                        return new ProbeFrame(context, name, module, parent);
+                                    },
+                                    traits});
     }
 }
 

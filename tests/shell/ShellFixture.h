@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/StudyFrame.h"
+#include "components/StudyFrame.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProgramFolder.h"
 
@@ -30,7 +30,7 @@ class ShellFixture {
 class ProbeFrame : public StudyFrame {
     Q_OBJECT
   public:
-    ProbeFrame(const QString& name, int module, QWidget* parent);
+    ProbeFrame(FrameContext& context, const QString& name, int module, QWidget* parent);
     void StartFrame() override { ++started; }
     void closeFrame() override;
     std::optional<LessonSlot> lessonSlot(MenuKind kind) const override;

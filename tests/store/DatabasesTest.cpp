@@ -98,8 +98,11 @@ TEST_F(DatabasesTest, RebindingClosesTheOpenDatabase) {
     makeCatalogue("Data/b.dat");
     auto& registry = Databases::instance();
     registry.bind("Word_Data", "Data\\a.dat", Databases::Access::ReadOnly);
-    EXPECT_TRUE(registry.database("Word_Data").databaseName().contains("a.dat"));
+    QSqlDatabase first = registry.database("Word_Data");
+    ASSERT_TRUE(first.isOpen());
+    EXPECT_TRUE(first.databaseName().contains("a.dat"));
     registry.bind("Word_Data", "Data\\b.dat", Databases::Access::ReadOnly);
+    EXPECT_FALSE(first.isOpen()) << "the connection to the old file stays open";
     EXPECT_TRUE(registry.database("Word_Data").databaseName().contains("b.dat"));
 }
 

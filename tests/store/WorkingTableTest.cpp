@@ -2,6 +2,7 @@
 #include "store/TableScript.h"
 #include "store/WorkingTable.h"
 #include "store/WorkingTableModel.h"
+#include "store/WorkingTableScripts.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProgramFolder.h"
 
@@ -11,21 +12,7 @@
 
 namespace {
 
-const QStringList kWordTempScript = {"Drop table WordTemp;",
-                                     "Create table WordTemp(",
-                                     "  ID AUTOINC,",
-                                     "  DanCi WideString(200),",
-                                     "  YinBiao WideString(200),",
-                                     "  CiXing WideString(10),",
-                                     "  CiYi WideString(200),",
-                                     "  Sound_Vq BLOB,",
-                                     "  Sound_Chi BLOB,",
-                                     "  Lesson WideString(50),",
-                                     "  Unit WideString(50),",
-                                     "  Book WideString(50),",
-                                     "  GD_Flag CHAR(1)",
-                                     "  );",
-                                     "select * from WordTemp;"};
+const QStringList kWordTempScript = WorkingTableScripts::words();
 
 class WorkingTableTest : public ::testing::Test {
   protected:
@@ -62,6 +49,38 @@ TEST(TableScript, MapsTypesAndToleratesMissingTable) {
     EXPECT_EQ(sql[1].simplified(),
               "Create table T( ID INTEGER PRIMARY KEY AUTOINCREMENT, A TEXT, B TEXT, C TEXT, D "
               "BLOB )");
+}
+
+// Every frame's working table is made by its script with the fields the frames read.
+TEST_F(WorkingTableTest, ScriptsCreateEachFramesTable) {
+    const QString word = "ID DanCi YinBiao CiXing CiYi Sound_Vq Sound_Chi Lesson Unit Book GD_Flag";
+    const struct {
+        const char* table;
+        QStringList script;
+        QString fields;
+    } cases[] = {
+        {"WordTemp", WorkingTableScripts::words(), word},
+        {"WordMiniTemp", WorkingTableScripts::words("WordMiniTemp"), word},
+        {"SoundTemp", WorkingTableScripts::words("SoundTemp"), word},
+        {"WordTemp", WorkingTableScripts::reviewWords(), word},
+        {"TextTemp", WorkingTableScripts::sentences(),
+         "ID JuZi JuYi Sound_Vq Sound_Chi Lesson SoundCode"},
+        {"WordTextTemp", WorkingTableScripts::wordsOrSentences(true),
+         "ID DanCi YinBiao CiXing CiYi Sound_Vq Sound_Chi Lesson SoundCode"},
+        {"WordTextTemp", WorkingTableScripts::wordsOrSentences(false),
+         "ID JuZi JuYi Sound_Vq Sound_Chi Lesson SoundCode"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script.join(' ').toStdString());
+        WorkingTable t{QLatin1String(c.table)};
+        ASSERT_TRUE(t.create(c.script));
+        EXPECT_EQ(t.fields().join(' '), c.fields);
+        // Text fields keep leading zeros, the review table's single-byte ones too.
+        if (t.fields().contains("CiYi")) {
+            ASSERT_TRUE(t.append({{"CiYi", "007"}, {"DanCi", "cero"}}));
+            EXPECT_EQ(t.value("CiYi").toString(), "007");
+        }
+    }
 }
 
 TEST_F(WorkingTableTest, StringsStayTextEvenWhenTheyLookNumeric) {

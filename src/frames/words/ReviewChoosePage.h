@@ -5,43 +5,25 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
-class TWordFrame02;
-
-// The listen-and-choose page of the word review frame (sTabSheet2): the word is spoken and shown
-// as the word (choose its meaning) or as its meaning (choose the word), with four options A to D.
-// A wrong answer comes back after all other words; a pass ends when every word was answered
-// right once.
+// The listen-and-choose page of the word review frame (sTabSheet2): the variant and prompt
+// choices, the prompt and four options A to D with their verdict pictures on a white board, and
+// the counters. ChooseDrill drives it.
 class ReviewChoosePage : public QWidget {
     Q_OBJECT
   public:
-    ReviewChoosePage(TWordFrame02& frame, QWidget* parent = nullptr);
+    explicit ReviewChoosePage(QWidget* parent = nullptr);
 
-    // Clears the prompt, the options and their pictures, and the counters.
-    void clear();
-    // After a load or a resume: order is the queue of record numbers to ask.
-    void showAfterLoad(const QList<int>& order);
-    // Stops the page's timers (mode change, new lesson).
-    void stopTimers();
     // Sizes the prompt and option rows to the height of sPanel23.
     void layoutOptions();
-
-    // Handlers.
-    void Timer_ABCDTimer();            // build and show the next question
-    void optionClick(int option);      // sSpeedButton_A..D
-    void Timer2Timer();                // the pause after an answer
-    void Timer3Timer();                // the OK picture on the right option
-    void Timer4Timer();                // the pass is finished
-    void variantClicked(int variant);  // 1 sRadioButton1 "选择词意", 2 sRadioButton2 "选择单词"
-    void hintToggled(bool on);         // sCheckBox3 "提示内容"
-    void sSpeedButton4Click();         // 发 音
-
-    bool choosingMeaning() const { return meaningVariant->isChecked(); }
-    const ListenChoose& drill() const { return drill_; }
-    QTimer* timer(const QString& name);
+    // The prompt and option fonts of the variant checked.
+    void applyVariantFonts();
+    void clearQuestion();
+    void clearPictures();
+    void showPicture(int option, bool right);
+    void resetCounters();  // "完成:", "总共:", 0 right, 0 wrong
 
     QRadioButton* meaningVariant;                        // sRadioButton1
     QRadioButton* wordVariant;                           // sRadioButton2
@@ -57,20 +39,14 @@ class ReviewChoosePage : public QWidget {
     QLabel* rightCount;                                  // sLabel_JS_ZQ
     QLabel* wrongCount;                                  // sLabel_JS_CW
 
+  signals:
+    void optionClicked(int option);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void clearQuestion();
-    void clearPictures();
-    void showPicture(int option, bool right);
-    void applyVariantFonts();
-    QString optionText(int recNo) const;
-
-    TWordFrame02& frame_;
-    ListenChoose drill_;
     QWidget* board_;                             // sPanel23
     QWidget* rows_[ListenChoose::kOptions + 1];  // sPanel_TS, sPanel_A..D
     QWidget* bottom_;                            // sPanel_Bottom
-    QTimer timerABCD_, timer2_, timer3_, timer4_;
 };

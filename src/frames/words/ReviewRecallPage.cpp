@@ -1,10 +1,6 @@
 #include "frames/words/ReviewRecallPage.h"
 
-#include "frames/words/ModeButtons.h"
-#include "frames/words/TWordFrame02.h"
-#include "frames/words/WordLesson.h"
-#include "shell/TMainForm.h"
-#include "store/WorkingTable.h"
+#include "components/PageLabels.h"
 #include "widgets/Fonts.h"
 
 #include <QEvent>
@@ -13,10 +9,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kAsk = QStringLiteral(" 提示:听发音回想单词，点击单词位置查看。");
-const QString kJudge = QStringLiteral(" 听到的与所想的是否正确吗？");
-const QString kStudy = QStringLiteral("  请大声朗读三遍，并认真记忆！");
 
 // A hidden text the learner uncovers by clicking: an outlined box until it shows its text.
 QLabel* revealLabel(const char* name, const QFont& font, const QString& tip, int minHeight,
@@ -35,27 +27,9 @@ QLabel* revealLabel(const char* name, const QFont& font, const QString& tip, int
     return l;
 }
 
-QToolButton* tool(const char* name, const QString& text, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(text);
-    b->setMinimumSize(84, 34);
-    return b;
-}
-
-QLabel* counter(const char* name, const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setFrameShape(QFrame::StyledPanel);
-    l->setMinimumWidth(84);
-    l->setAlignment(Qt::AlignCenter);
-    return l;
-}
-
 }  // namespace
 
-ReviewRecallPage::ReviewRecallPage(TWordFrame02& frame, QWidget* parent)
-    : QWidget(parent), frame_(frame) {
+ReviewRecallPage::ReviewRecallPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("sTabSheet1"));
     word = revealLabel("HX_DispLabel", spanishFont(40, true), QStringLiteral("点击查看单词"), 90,
                        this);
@@ -65,10 +39,7 @@ ReviewRecallPage::ReviewRecallPage(TWordFrame02& frame, QWidget* parent)
         revealLabel("HX_ChineseLabel", chineseFont(26), QStringLiteral("点击查看词意"), 80, this);
     for (QLabel* l : {word, phonetic, meaning}) l->installEventFilter(this);
 
-    auto* area = new QFrame(this);
-    area->setObjectName(QStringLiteral("sPanel49"));
-    area->setStyleSheet(
-        QStringLiteral("QFrame#sPanel49 { background: white; border: 1px solid #B8C6D8; }"));
+    QFrame* area = whiteArea(QStringLiteral("sPanel49"), this);
     auto* areaLayout = new QVBoxLayout(area);
     areaLayout->setContentsMargins(40, 16, 40, 16);
     areaLayout->setSpacing(14);
@@ -78,7 +49,7 @@ ReviewRecallPage::ReviewRecallPage(TWordFrame02& frame, QWidget* parent)
     areaLayout->addWidget(meaning, 3);
     areaLayout->addStretch(1);
 
-    prompt = new QLabel(kAsk, this);
+    prompt = new QLabel(this);
     prompt->setObjectName(QStringLiteral("sLabel7"));
     prompt->setFont(chineseFont(16, true));
     prompt->setStyleSheet(QStringLiteral("color: #1F5FA8;"));
@@ -91,9 +62,9 @@ ReviewRecallPage::ReviewRecallPage(TWordFrame02& frame, QWidget* parent)
     judge->setObjectName(QStringLiteral("sTabSheet7"));
     auto* study = new QWidget(buttons);
     study->setObjectName(QStringLiteral("sTabSheet8"));
-    right = tool("sSpeedButton8", QStringLiteral("正 确"), judge);
-    wrong = tool("sSpeedButton9", QStringLiteral("错 误"), judge);
-    next = tool("sSpeedButton10", QStringLiteral("下一个"), study);
+    right = pageButton(QStringLiteral("sSpeedButton8"), QStringLiteral("正 确"), judge);
+    wrong = pageButton(QStringLiteral("sSpeedButton9"), QStringLiteral("错 误"), judge);
+    next = pageButton(QStringLiteral("sSpeedButton10"), QStringLiteral("下一个"), study);
     auto* judgeRow = new QHBoxLayout(judge);
     judgeRow->setContentsMargins(0, 0, 0, 0);
     judgeRow->addWidget(right);
@@ -104,18 +75,10 @@ ReviewRecallPage::ReviewRecallPage(TWordFrame02& frame, QWidget* parent)
     studyRow->addWidget(next);
     for (QWidget* page : {none, judge, study}) buttons->addWidget(page);
 
-    speak = tool("sSpeedButton11", QStringLiteral("发 音"), this);
-    saveWord = tool("sSpeedButton5", QStringLiteral("存到用户词库"), this);
-    done = counter("HX_JSLabel", QStringLiteral("完成:"), this);
-    count = counter("HX_RecCount_Label", QStringLiteral("总共:"), this);
-
-    connect(right, &QToolButton::clicked, this, &ReviewRecallPage::sSpeedButton8Click);
-    connect(wrong, &QToolButton::clicked, this, &ReviewRecallPage::sSpeedButton9Click);
-    connect(next, &QToolButton::clicked, this, &ReviewRecallPage::sSpeedButton10Click);
-    connect(speak, &QToolButton::clicked, this, &ReviewRecallPage::sSpeedButton11Click);
-    connect(saveWord, &QToolButton::clicked, this, [this] {
-        if (TMainForm* main = TMainForm::instance()) main->popupUserWordMenu(saveWord);
-    });
+    speak = pageButton(QStringLiteral("sSpeedButton11"), QStringLiteral("发 音"), this);
+    saveWord = pageButton(QStringLiteral("sSpeedButton5"), QStringLiteral("存到用户词库"), this);
+    done = counterLabel(QStringLiteral("HX_JSLabel"), QStringLiteral("完成:"), this);
+    count = counterLabel(QStringLiteral("HX_RecCount_Label"), QStringLiteral("总共:"), this);
 
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(6);
@@ -134,104 +97,29 @@ ReviewRecallPage::ReviewRecallPage(TWordFrame02& frame, QWidget* parent)
     layout->addLayout(bottom);
 }
 
-void ReviewRecallPage::enter() {
-    prompt->setText(kAsk);
-    buttons->setCurrentIndex(0);
+void ReviewRecallPage::showPrompt(const QString& text, int buttonPage) {
+    prompt->setText(text);
+    buttons->setCurrentIndex(buttonPage);
 }
 
-void ReviewRecallPage::clear() {
+void ReviewRecallPage::clearLabels() {
     for (QLabel* l : {word, phonetic, meaning}) l->clear();
-    wordShown_ = meaningShown_ = false;
-    reveal_ = 0;
-    done->setText(QStringLiteral("完成:"));
-    count->setText(QStringLiteral("总共:"));
 }
 
 void ReviewRecallPage::setDone(int value) {
     done->setText(QStringLiteral("完成:%1").arg(value));
 }
 
-void ReviewRecallPage::showAfterLoad() {
-    count->setText(QStringLiteral("总共:%1").arg(frame_.total()));
-    showWord();
-}
-
-void ReviewRecallPage::showWord() {
-    for (QLabel* l : {word, phonetic, meaning}) l->clear();
-    wordShown_ = meaningShown_ = false;
-    setDone(frame_.total() - frame_.table().recordCount());
-    reveal_ = 0;
-    enter();
-    frame_.startSpeak();
-}
-
-void ReviewRecallPage::counted() {
-    ++reveal_;
-    if (reveal_ > 1) {
-        buttons->setCurrentIndex(1);
-        prompt->setText(kJudge);
-    }
-}
-
-void ReviewRecallPage::wordClicked() {
-    const WorkingTable& table = frame_.table();
-    if (table.isEmpty()) return;
-    word->setText(table.text("DanCi"));
-    if (wordShown_) return;
-    wordShown_ = true;
-    counted();
-}
-
-void ReviewRecallPage::meaningClicked() {
-    const WorkingTable& table = frame_.table();
-    if (table.isEmpty()) return;
-    meaning->setText(WordLesson::meaningText(table.value("CiXing"), table.value("CiYi")));
-    if (meaningShown_) return;
-    meaningShown_ = true;
-    counted();
-}
-
-void ReviewRecallPage::phoneticClicked() {
-    if (!frame_.table().isEmpty()) phonetic->setText(frame_.table().text("YinBiao"));
-}
-
-void ReviewRecallPage::sSpeedButton8Click() {
-    WorkingTable& table = frame_.table();
-    if (table.recordCount() < 2) {
-        setDone(frame_.total());
-        if (drillFinished(frame_.lessonName(),
-                          QStringLiteral("在回想记忆中已经学习完，点击“确定”进入听选记忆功能学习，"
-                                         "点击“取消”则重新开始回想记忆学习。"))) {
-            frame_.modeButtonClick(TWordFrame02::Choose);
-        } else {
-            frame_.reload();
-        }
-        return;
-    }
-    table.removeCurrent();  // the next word shows and is spoken
-    enter();
-}
-
-void ReviewRecallPage::sSpeedButton9Click() {
-    prompt->setText(kStudy);
-    buttons->setCurrentIndex(2);
-    sSpeedButton11Click();
-}
-
-void ReviewRecallPage::sSpeedButton10Click() {
-    enter();
-    frame_.table().moveCurrentToBack();
-}
-
-void ReviewRecallPage::sSpeedButton11Click() {
-    frame_.startSpeak();
+void ReviewRecallPage::resetCounters() {
+    done->setText(QStringLiteral("完成:"));
+    count->setText(QStringLiteral("总共:"));
 }
 
 bool ReviewRecallPage::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == word) wordClicked();
-        if (watched == meaning) meaningClicked();
-        if (watched == phonetic) phoneticClicked();
+        if (watched == word) emit wordClicked();
+        if (watched == meaning) emit meaningClicked();
+        if (watched == phonetic) emit phoneticClicked();
     }
     return QWidget::eventFilter(watched, event);
 }

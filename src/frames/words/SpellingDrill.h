@@ -1,11 +1,11 @@
 #pragma once
 
+#include "components/DrillEnding.h"
 #include "frames/words/SpellingPage.h"
 
 #include <QObject>
-#include <QTimer>
 
-class TWordFrame01;
+class DrillHost;
 
 // "拼写记忆": the learner types the first word of the queue and presses Enter. The answer must
 // equal the stored word exactly (only the spaces typed around it are ignored); a right word
@@ -14,7 +14,7 @@ class TWordFrame01;
 class SpellingDrill : public QObject {
     Q_OBJECT
   public:
-    SpellingDrill(TWordFrame01& frame, SpellingPage& page);
+    SpellingDrill(DrillHost& host, SpellingPage& page);
 
     // Choosing the mode: the stored sub-mode.
     void enter();
@@ -22,22 +22,20 @@ class SpellingDrill : public QObject {
     void showAfterLoad();
     // Every move of the working table while this page shows.
     void showOnMove();
-    void stop() { timer_.stop(); }
+    void stop() { ending_.stop(); }
 
     // Handlers, as the controls and the timer call them.
     void judge();  // Enter in sEdit1
-    void PX_TimerTimer();
+    void PX_TimerTimer() { ending_.waitEnded(); }
     void sSpeedButton12Click();  // 发 音
 
-    int verdict() const { return verdict_; }
-    QTimer* timer() { return &timer_; }
+    int verdict() const { return ending_.verdict(); }
+    QTimer* timer() { return ending_.timer(); }
 
   private:
-    void refill();
     void showDone();
 
-    TWordFrame01& frame_;
+    DrillHost& host_;
     SpellingPage& page_;
-    QTimer timer_;  // PX_Timer
-    int verdict_ = 0;
+    DrillEnding ending_;  // PX_Timer
 };

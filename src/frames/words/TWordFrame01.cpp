@@ -1,26 +1,22 @@
 #include "frames/words/TWordFrame01.h"
 
-#include "audio/Player.h"
-#include "core/Dialogs.h"
+#include "components/ClipRoutine.h"
+#include "components/LessonHint.h"
+#include "components/ModeButtons.h"
+#include "components/RecordingPanel.h"
+#include "components/ShellHost.h"
+#include "components/ShellState.h"
+#include "components/WordSettingsStrip.h"
 #include "core/Settings.h"
-#include "frames/pronunciation/RecordingPanel.h"
-#include "frames/words/ModeButtons.h"
 #include "frames/words/SpellingDrill.h"
+#include "frames/words/SpellingPage.h"
 #include "frames/words/WordBrowsePage.h"
 #include "frames/words/WordByWordDrill.h"
+#include "frames/words/WordByWordPage.h"
 #include "frames/words/WordFollowPage.h"
 #include "frames/words/WordLesson.h"
-#include "frames/words/WordSettingsStrip.h"
-#include "shell/BookDatabase.h"
-#include "shell/ClipRoutine.h"
-#include "shell/ShellState.h"
-#include "shell/TAboutForm.h"
-#include "shell/TFullScreenForm.h"
-#include "shell/TMainForm.h"
 #include "store/WorkingTableModel.h"
-#include "widgets/BalloonHint.h"
 
-#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -29,35 +25,18 @@ namespace {
 
 const QString kSection = QStringLiteral("WordSteno");
 const char* kModeCaptions[] = {"浏览记忆", "跟读记忆", "逐词记忆", "拼写记忆"};
-
-Settings& settings() {
-    return *Settings::instance();
-}
-
-TFullScreenForm* fullScreen() {
-    TMainForm* main = TMainForm::instance();
-    return main ? main->fullScreen() : nullptr;
-}
-
-bool fullScreenShowing() {
-    TFullScreenForm* f = fullScreen();
-    return f && f->isVisible();
-}
+// Browse shows these counts where the section has none; the cycle reads the same ones.
+constexpr RepeatCycle::Counts kBrowseDefaults{3, 0, 1};
 
 }  // namespace
 
-TWordFrame01::TWordFrame01(QWidget* parent)
-    : WordFrameBase(QStringLiteral("WordFrame01"), Shell::WordFrame01, kSection,
-                    QStringLiteral("sCheckBox3"), parent) {
+TWordFrame01::TWordFrame01(FrameContext& context, QWidget* parent)
+    : WordFrameBase(context, QStringLiteral("WordFrame01"), Shell::WordFrame01, kSection,
+                    QStringLiteral("sCheckBox3"), WordProgress::Frame::Learning, 10, parent) {
     buildControls();
-    setupTimer(timer1_, "Timer1", 1);
-    setupTimer(speakTimer_, "Speak_Timer", 100);
     connect(&timer1_, &QTimer::timeout, this, &TWordFrame01::Timer1Timer);
-    connect(&speakTimer_, &QTimer::timeout, this, &TWordFrame01::Speak_TimerTimer);
-    connect(&table_, &WorkingTable::afterScroll, this, &TWordFrame01::afterScroll);
-
     cycle_ = new RepeatCycle(
-        this, kSection, {1, 1},
+        this, context.settings, context.state, kSection, kBrowseDefaults,
         {[this](int voice) { speak(voice); }, [this] { return table_.isLast(); },
          [this] { table_.next(); }, [this] { table_.first(); }, [this] { sBitBtn3Click(); },
          [this] { return pages_->currentIndex() == 0; }});
@@ -66,27 +45,41 @@ TWordFrame01::TWordFrame01(QWidget* parent)
 
 TWordFrame01::~TWordFrame01() = default;
 
-void TWordFrame01::buildControls() {
-    QStringList captions;
-    for (const char* caption : kModeCaptions) captions << QString::fromUtf8(caption);
-    modes_ = new ModeButtons(captions, this);
-    connect(modes_, &ModeButtons::chosen, this, [this](int mode) { modeButtonClick(mode); });
+FrameTraits TWordFrame01::traits() {
+    FrameTraits t;
+    t.wordMenu = true;
+    t.userWordMenu = true;
+    t.databases = {QStringLiteral("Word_Data")};
+    return t;
+}
 
-    pages_ = new QStackedWidget(this);
-    pages_->setObjectName(QStringLiteral("sPageControl1"));
+FullScreenWindow* TWordFrame01::fullScreen() const {
+    return context_.host.fullScreen();
+}
+
+bool TWordFrame01::fullScreenShowing() const {
+    const FullScreenWindow* f = fullScreen();
+    return f && f->isShowing();
+}
+
+void TWordFrame01::showFullScreen() {
+    if (FullScreenWindow* f = fullScreen()) f->showFor();
+}
+
+void TWordFrame01::buildControls() {
     browse_ = new WordBrowsePage(pages_);
     follow_ = new WordFollowPage(pages_);
     wordByWordPage_ = new WordByWordPage(pages_);
     spellingPage_ = new SpellingPage(pages_);
-    wordByWord_ = new WordByWordDrill(*this, *wordByWordPage_);
+    wordByWord_ = new WordByWordDrill(*this, *wordByWordPage_, Spelling);
     spelling_ = new SpellingDrill(*this, *spellingPage_);
-    pages_->addWidget(browse_);
-    pages_->addWidget(follow_);
-    pages_->addWidget(wordByWordPage_);
-    pages_->addWidget(spellingPage_);
+    for (QWidget* page :
+         {static_cast<QWidget*>(browse_), static_cast<QWidget*>(follow_),
+          static_cast<QWidget*>(wordByWordPage_), static_cast<QWidget*>(spellingPage_)})
+        addPage(page);
     auto* unused = new QWidget(pages_);
     unused->setObjectName(QStringLiteral("sTabSheet5"));
-    pages_->addWidget(unused);
+    addPage(unused);
 
     model_ = new WorkingTableModel(&table_,
                                    {{"DanCi", "单词"}, {"CiXing", "词性"}, {"CiYi", "词意"}}, this);
@@ -102,16 +95,12 @@ void TWordFrame01::buildControls() {
     connect(browse_->stop, &QPushButton::clicked, this, &TWordFrame01::sBitBtn3Click);
     connect(browse_->prior, &QPushButton::clicked, this, &TWordFrame01::sBitBtn4Click);
     connect(browse_->next, &QPushButton::clicked, this, &TWordFrame01::sBitBtn5Click);
-    connect(browse_->fullScreen, &QToolButton::clicked, this, [] {
-        if (TFullScreenForm* f = fullScreen()) f->showFor();
-    });
-    connect(browse_, &WordBrowsePage::wordAreaDoubleClicked, this, [] {
-        if (TFullScreenForm* f = fullScreen()) f->showFor();
-    });
-    connect(browse_->saveWord, &QPushButton::clicked, this, [this] {
-        if (TMainForm* main = TMainForm::instance()) main->popupUserWordMenu(browse_->saveWord);
-    });
-    panel_ = new RecordingPanel(RecordingPanel::Form::VoiceRepeat, follow_->recordingArea);
+    connect(browse_->fullScreen, &QToolButton::clicked, this, &TWordFrame01::showFullScreen);
+    connect(browse_, &WordBrowsePage::wordAreaDoubleClicked, this, &TWordFrame01::showFullScreen);
+    connect(browse_->saveWord, &QPushButton::clicked, this,
+            [this] { context_.host.popupUserWordMenu(browse_->saveWord); });
+    panel_ = new RecordingPanel(RecordingPanel::Form::VoiceRepeat, context_.recorder,
+                                context_.player, context_.dialogs, follow_->recordingArea);
     panel_->setButtonNames(QStringLiteral("sSpeedButton13"), QStringLiteral("sSpeedButton14"));
     panel_->setArrangement(RecordingPanel::Arrangement::Wide);
     follow_->recordingArea->layout()->addWidget(panel_);
@@ -120,7 +109,9 @@ void TWordFrame01::buildControls() {
     connect(follow_->markButton, &QToolButton::clicked, this, &TWordFrame01::sSpeedButton17Click);
     connect(follow_->speak, &QToolButton::clicked, this, &TWordFrame01::sSpeedButton18Click);
 
-    layOut(modes_, pages_);
+    QStringList captions;
+    for (const char* caption : kModeCaptions) captions << QString::fromUtf8(caption);
+    layOut(captions);
 }
 
 void TWordFrame01::connectSettings() {
@@ -143,8 +134,7 @@ void TWordFrame01::connectSettings() {
 }
 
 QTimer* TWordFrame01::timer(const QString& name) {
-    for (QTimer* t : {&timer1_, &speakTimer_, &hintTimer_})
-        if (t->objectName() == name) return t;
+    if (QTimer* t = ownTimer(name)) return t;
     for (int n = 1; n <= 3; ++n)
         if (cycle_->timer(n)->objectName() == name) return cycle_->timer(n);
     for (QTimer* t : {wordByWord_->timer(), spelling_->timer()})
@@ -158,8 +148,7 @@ void TWordFrame01::StartFrame() {
     loading_ = true;
     strip_->spanishCaption->setText(QStringLiteral("西语发音次数:"));
     panel_->start();
-    if (TAboutForm* hub = TAboutForm::instance())
-        hub->setPlaybackHandler(Shell::WordFrame01, [this] { cycle_->playbackDone(); });
+    context_.state.setPlaybackHandler(module(), [this] { cycle_->playbackDone(); });
 
     const LessonNames names = startLesson();
     strip_->spanishRepeats->setValue(settings().readInteger(kSection, "VqSpeakCiShu", 1));
@@ -171,22 +160,7 @@ void TWordFrame01::StartFrame() {
     // Sound is on unless the learner turned it off: a first run that reads silently seems broken.
     strip_->mute->setChecked(settings().readBool(kSection, "Mute", false));
 
-    const int finish = settings().readInteger(kSection, "FinishProgress", 0);
-    const int saved = settings().readInteger(kSection, "UnfinishedWZ", 1);
-    if (finish == 1 && saved >= 1 && saved <= 4) {
-        modeButtonClick(saved);
-    } else if (finish == 2) {
-        modeButtonClick(Browse);
-        modes_->markAllFinished();
-        strip_->positionLabel->setText(QStringLiteral("浏览记忆"));
-        TMainForm* main = TMainForm::instance();
-        Dialogs::instance().message(
-            {(main ? main->windowTitle() : QString()) + QStringLiteral("提示"),
-             names.lesson + QStringLiteral(" 在智能记忆中已学习完！可选择新内容进行学习。"),
-             Dialogs::Icon::Warning, Dialogs::Ok, false});
-    } else if (finish == 0) {
-        modeButtonClick(Browse);
-    }
+    openSavedMode(Spelling, QStringLiteral("智能记忆"), names.lesson);
     loading_ = false;
     armHint();
 }
@@ -212,21 +186,16 @@ void TWordFrame01::clearDisplays() {
 
 void TWordFrame01::modeButtonClick(int mode) {
     if (mode < Browse || mode > Spelling) return;
-    if (pages_->currentIndex() == 0 && Shell::autoPlay()) sBitBtn3Click();
+    if (pages_->currentIndex() == 0 && context_.state.autoPlay()) sBitBtn3Click();
     clearDisplays();
     speakTimer_.stop();
     mode_ = mode;
     pages_->setCurrentIndex(mode - 1);
     timer1_.setInterval(200);
     timer1_.start();
-    modes_->mark(mode_, kSection);
+    modes_->mark(mode_, settings(), kSection);
     if (mode == Browse) {
-        const bool was = loading_;
-        loading_ = true;  // showing the browse defaults does not store them
-        strip_->spanishRepeats->setValue(settings().readInteger(kSection, "VqSpeakCiShu", 3));
-        strip_->chineseRepeats->setValue(settings().readInteger(kSection, "ChiSpeakCiShu", 0));
-        strip_->pause->setValue(settings().readInteger(kSection, "JGTime", 1));
-        loading_ = was;
+        showBrowseDefaults();
         for (QWidget* w :
              {static_cast<QWidget*>(strip_->spanishRepeats),
               static_cast<QWidget*>(strip_->chineseRepeats), static_cast<QWidget*>(strip_->pause),
@@ -234,8 +203,6 @@ void TWordFrame01::modeButtonClick(int mode) {
             w->setEnabled(true);
         strip_->positionLabel->setText(QStringLiteral("浏览记忆"));
         settings().writeInteger(kSection, "UnfinishedWZ", 1);
-        browse_->grid->setModel(model_);
-        browse_->fitColumns();
         return;
     }
     // The other modes read one repeat each, with Chinese and muting off (stored as such).
@@ -248,9 +215,19 @@ void TWordFrame01::modeButtonClick(int mode) {
     strip_->mute->setChecked(false);
     strip_->mute->setEnabled(false);
     strip_->randomOrder->setEnabled(true);
-    browse_->grid->setModel(nullptr);
     if (mode == WordByWord) wordByWord_->enter();
     if (mode == Spelling) spelling_->enter();
+}
+
+void TWordFrame01::showBrowseDefaults() {
+    const bool was = loading_;
+    loading_ = true;  // showing the browse defaults does not store them
+    strip_->spanishRepeats->setValue(
+        settings().readInteger(kSection, "VqSpeakCiShu", kBrowseDefaults.spanish));
+    strip_->chineseRepeats->setValue(
+        settings().readInteger(kSection, "ChiSpeakCiShu", kBrowseDefaults.chinese));
+    strip_->pause->setValue(settings().readInteger(kSection, "JGTime", kBrowseDefaults.pause));
+    loading_ = was;
 }
 
 void TWordFrame01::Timer1Timer() {
@@ -269,8 +246,9 @@ void TWordFrame01::Timer1Timer() {
         return;
     }
     browse_->position->setText(QStringLiteral("1/%1").arg(total_));
-    total_ = WordLesson::load(table_, lesson(MenuKind::Word).lesson,
-                              strip_->randomOrder->isChecked(), WordLesson::Variant::Learning);
+    total_ =
+        WordLesson::load(table_, lessonName(), strip_->randomOrder->isChecked(),
+                         WordLesson::Variant::Learning, StoreKeys::FieldKeys::from(settings()));
     if (mode_ == Browse) browseDisplayAtLoad();
     if (mode_ == FollowRead) followLoad(0);
     if (mode_ == WordByWord) wordByWord_->showAfterLoad();
@@ -301,8 +279,16 @@ void TWordFrame01::browseDisplayAtLoad() {
     showOnFullScreen(true);
     focusBrowse();
     lastClickedRow_ = table_.recNo();
+    selectCurrentRow();
+}
+
+void TWordFrame01::selectCurrentRow() {
+    if (table_.isEmpty()) return;
     syncingGrid_ = true;
-    if (!table_.isEmpty()) browse_->grid->selectRow(table_.recNo() - 1);
+    const QModelIndex index = model_->index(table_.recNo() - 1, 0);
+    browse_->grid->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    browse_->grid->scrollTo(index);
     syncingGrid_ = false;
 }
 
@@ -313,17 +299,15 @@ void TWordFrame01::browseDisplayOnScroll() {
     browse_->position->setText(position());
     showOnFullScreen(false);
     setBrowseNavigation();
-    syncingGrid_ = true;
-    if (!table_.isEmpty()) browse_->grid->selectRow(table_.recNo() - 1);
-    syncingGrid_ = false;
-    if (!Shell::autoPlay()) {
+    selectCurrentRow();
+    if (!context_.state.autoPlay()) {
         speakTimer_.setInterval(500);
         speakTimer_.start();
     }
 }
 
 void TWordFrame01::setBrowseNavigation() {
-    if (Shell::autoPlay()) {
+    if (context_.state.autoPlay()) {
         browse_->prior->setEnabled(false);
         browse_->next->setEnabled(false);
         return;
@@ -334,7 +318,7 @@ void TWordFrame01::setBrowseNavigation() {
 
 void TWordFrame01::showOnFullScreen(bool withLesson) {
     if (!fullScreenShowing()) return;
-    TFullScreenForm* f = fullScreen();
+    FullScreenWindow* f = fullScreen();
     if (withLesson) f->setLesson(strip_->lessonLabel->text());
     f->setTexts(browse_->word->text(), browse_->meaning->text());
     f->setPosition(QStringLiteral("%1/%2").arg(table_.recNo()).arg(table_.recordCount()));
@@ -342,7 +326,7 @@ void TWordFrame01::showOnFullScreen(bool withLesson) {
 
 void TWordFrame01::focusBrowse() {
     if (fullScreenShowing()) {
-        fullScreen()->setFocus();
+        fullScreen()->takeFocus();
     } else if (pages_->currentIndex() == 0) {
         browse_->grid->setFocus();
     }
@@ -375,24 +359,6 @@ void TWordFrame01::moveWordToBack() {
     table_.first();
 }
 
-bool TWordFrame01::isPageShowing(const QWidget* page) const {
-    return pages_->currentWidget() == page;
-}
-
-void TWordFrame01::startSpeak() {
-    speakTimer_.setInterval(10);
-    speakTimer_.start();
-}
-
-void TWordFrame01::reload() {
-    timer1_.start();
-}
-
-void TWordFrame01::startHint(int ms) {
-    hintTimer_.setInterval(ms);
-    hintTimer_.start();
-}
-
 void TWordFrame01::gridRowClicked(int row) {
     if (row + 1 == lastClickedRow_) {
         speak(0);
@@ -402,24 +368,18 @@ void TWordFrame01::gridRowClicked(int row) {
     table_.moveTo(row + 1);
 }
 
-void TWordFrame01::Speak_TimerTimer() {
-    speakTimer_.stop();
-    speak(0);
-}
-
 void TWordFrame01::speak(int voice) {
-    TAboutForm* hub = TAboutForm::instance();
-    if (!hub || table_.isEmpty()) return;
-    playClip(hub->SoundPlay(), table_.blob(voice == 0 ? "Sound_Vq" : "Sound_Chi"),
-             strip_->mute->isChecked(), strip_->speed->value(),
-             [this] { panel_->setSpectrumOn(false); });
+    if (table_.isEmpty()) return;
+    context_.clips.play(table_.blob(voice == 0 ? "Sound_Vq" : "Sound_Chi"),
+                        strip_->mute->isChecked(), strip_->speed->value(),
+                        [this] { panel_->setSpectrumOn(false); });
 }
 
 void TWordFrame01::setAutoPlayControls(bool playing) {
     browse_->play->setEnabled(!playing);
     browse_->stop->setEnabled(playing);
     strip_->setEnabled(!playing);
-    if (TFullScreenForm* f = fullScreen()) f->syncMenu(playing);
+    if (FullScreenWindow* f = fullScreen()) f->syncMenu(playing);
 }
 
 void TWordFrame01::sBitBtn1Click() {
@@ -427,18 +387,15 @@ void TWordFrame01::sBitBtn1Click() {
     browse_->prior->setEnabled(false);
     browse_->next->setEnabled(false);
     focusBrowse();
-    cycle_->start({1, 1});
+    cycle_->start();
 }
 
 void TWordFrame01::sBitBtn3Click() {
-    browse_->play->setText(QStringLiteral("播放"));
-    Shell::setAutoPlay(false);
+    browse_->play->setText(QStringLiteral("播 放"));
+    context_.state.setAutoPlay(false);
     setAutoPlayControls(false);
     setBrowseNavigation();
-    if (TAboutForm* hub = TAboutForm::instance()) {
-        hub->SoundPlay().stop(3);
-        hub->SoundPlay().close(3);
-    }
+    context_.clips.stop();
     focusBrowse();
 }
 
@@ -545,7 +502,7 @@ bool TWordFrame01::mainWindowKey(int key) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Space:
-            if (Shell::autoPlay()) return false;
+            if (context_.state.autoPlay()) return false;
             sSpeedButton18Click();
             return true;
         case Qt::Key_Left:
@@ -568,7 +525,7 @@ bool TWordFrame01::hintSuppressed() const {
 }
 
 void TWordFrame01::lessonPicked(MenuKind) {
-    if (Shell::autoPlay()) {
+    if (context_.state.autoPlay()) {
         if (fullScreenShowing()) {
             fullScreen()->stopCommand();
         } else {
@@ -582,7 +539,7 @@ void TWordFrame01::closeFrame() {
     wordByWord_->stop();
     spelling_->stop();
     progress_.save(mode_, table_);
-    Shell::setAutoPlay(false);
+    context_.state.setAutoPlay(false);
     neighbours_.clear();
     panel_->discard();
     table_.close();

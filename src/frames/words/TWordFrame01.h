@@ -1,17 +1,12 @@
 #pragma once
 
+#include "components/FullScreenHost.h"
+#include "components/RepeatCycle.h"
 #include "frames/words/WordFrameBase.h"
-#include "frames/words/WordProgress.h"
-#include "shell/FullScreenHost.h"
-#include "shell/RepeatCycle.h"
-#include "store/WorkingTable.h"
 
-#include <QStackedWidget>
 #include <QTimer>
-#include <QToolButton>
 
-class BalloonHint;
-class ModeButtons;
+class FullScreenWindow;
 class RecordingPanel;
 class SpellingDrill;
 class SpellingPage;
@@ -19,7 +14,6 @@ class WordBrowsePage;
 class WordByWordDrill;
 class WordByWordPage;
 class WordFollowPage;
-class WordSettingsStrip;
 class WorkingTableModel;
 
 // "单词初记": learning the words of a lesson. Browse with the automatic reading cycle, follow-read
@@ -29,18 +23,20 @@ class TWordFrame01 : public WordFrameBase, public FullScreenHost {
   public:
     enum Mode { Browse = 1, FollowRead = 2, WordByWord = 3, Spelling = 4 };
 
-    explicit TWordFrame01(QWidget* parent = nullptr);
+    TWordFrame01(FrameContext& context, QWidget* parent = nullptr);
     ~TWordFrame01() override;
+
+    static FrameTraits traits();
 
     void StartFrame() override;
     void closeFrame() override;
     bool mainWindowKey(int key) override;
-    WorkingTable* wordTable() override { return &table_; }
+    FullScreenHost* fullScreenHost() override { return this; }
 
     // Handlers, as the controls and timers call them.
-    void modeButtonClick(int mode);  // sSpeedButton1..4
-    void Timer1Timer();              // the lesson load
-    void Speak_TimerTimer();
+    void modeButtonClick(int mode) override;  // sSpeedButton1..4
+    void Timer1Timer();                       // the lesson load
+    void Speak_TimerTimer() { speakNow(); }
     void sBitBtn1Click();  // 播 放
     void sBitBtn3Click();  // 停 止
     void sBitBtn4Click();  // 上一个
@@ -53,19 +49,13 @@ class TWordFrame01 : public WordFrameBase, public FullScreenHost {
     // The clip routine: voice 0 Spanish, 1 Chinese, with the mute box and the speed slider.
     void speak(int voice);
 
-    // What the drills use.
-    void startSpeak();  // Speak_Timer with 10 ms
-    void reload();      // Timer1: a new load of the current mode
-    void startHint(int ms);
+    // DrillHost
+    void speakNow() override { speak(0); }
     // The queue's "move to the back": the word is re-appended while the requeue flag keeps the
     // drill pages quiet, then the first word is shown and spoken once.
-    void moveWordToBack();
-    bool isPageShowing(const QWidget* page) const;
+    void moveWordToBack() override;
 
-    int mode() const { return mode_; }
-    int total() const { return total_; }
     RepeatCycle& cycle() { return *cycle_; }
-    WorkingTable& table() { return table_; }
     WordBrowsePage* browsePage() const { return browse_; }
     WordFollowPage* followPage() const { return follow_; }
     WordByWordPage* wordByWordPage() const { return wordByWordPage_; }
@@ -91,13 +81,15 @@ class TWordFrame01 : public WordFrameBase, public FullScreenHost {
   protected:
     void lessonPicked(MenuKind kind) override;
     bool hintSuppressed() const override;
+    void afterScroll() override;
 
   private:
     void buildControls();
     void connectSettings();
-    void afterScroll();
+    void showBrowseDefaults();
     void browseDisplayAtLoad();
     void browseDisplayOnScroll();
+    void selectCurrentRow();
     void setBrowseNavigation();
     void followLoad(int recordWZ);
     void followDisplay(bool onMove);
@@ -106,13 +98,12 @@ class TWordFrame01 : public WordFrameBase, public FullScreenHost {
     void focusBrowse();
     void showOnFullScreen(bool withLesson);
     void setAutoPlayControls(bool playing);
+    void showFullScreen();
+    FullScreenWindow* fullScreen() const;
+    bool fullScreenShowing() const;
     QString position() const;
 
-    WordProgress progress_{WordProgress::Frame::Learning};
-    WorkingTable table_{QStringLiteral("WordTemp")};
     WorkingTableModel* model_ = nullptr;
-    ModeButtons* modes_ = nullptr;
-    QStackedWidget* pages_ = nullptr;
     WordBrowsePage* browse_ = nullptr;
     WordFollowPage* follow_ = nullptr;
     WordByWordPage* wordByWordPage_ = nullptr;
@@ -121,12 +112,9 @@ class TWordFrame01 : public WordFrameBase, public FullScreenHost {
     SpellingDrill* spelling_ = nullptr;
     RecordingPanel* panel_ = nullptr;
     RepeatCycle* cycle_ = nullptr;
-    QTimer timer1_, speakTimer_;
 
-    int mode_ = Browse;
     bool syncingGrid_ = false;
     bool requeue_ = false;
-    int total_ = 0;
     int lastClickedRow_ = 0;
     QStringList neighbours_;
 };

@@ -1,71 +1,68 @@
 #include "frames/words/TWordFrame02.h"
 
-#include "audio/Player.h"
-#include "core/Dialogs.h"
+#include "components/ClipRoutine.h"
+#include "components/ModeButtons.h"
+#include "components/ShellHost.h"
+#include "components/ShellState.h"
+#include "components/WordSettingsStrip.h"
 #include "core/Settings.h"
-#include "frames/words/ModeButtons.h"
+#include "frames/words/ChooseDrill.h"
+#include "frames/words/DictationDrill.h"
+#include "frames/words/RecallDrill.h"
 #include "frames/words/ReviewChoosePage.h"
 #include "frames/words/ReviewDictationPage.h"
 #include "frames/words/ReviewRecallPage.h"
 #include "frames/words/WordLesson.h"
-#include "frames/words/WordSettingsStrip.h"
-#include "shell/BookDatabase.h"
-#include "shell/ClipRoutine.h"
-#include "shell/ShellState.h"
-#include "shell/TAboutForm.h"
-#include "shell/TMainForm.h"
-#include "widgets/BalloonHint.h"
 
-#include <QHBoxLayout>
-#include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 const QString kSection = QStringLiteral("WordReview");
 const char* kModeCaptions[] = {"回想记忆", "听选记忆", "听写记忆"};
 
-Settings& settings() {
-    return *Settings::instance();
-}
-
 }  // namespace
 
-TWordFrame02::TWordFrame02(QWidget* parent)
-    : WordFrameBase(QStringLiteral("WordFrame02"), Shell::WordFrame02, kSection,
-                    QStringLiteral("sCheckBox4"), parent) {
+TWordFrame02::TWordFrame02(FrameContext& context, QWidget* parent)
+    : WordFrameBase(context, QStringLiteral("WordFrame02"), Shell::WordFrame02, kSection,
+                    QStringLiteral("sCheckBox4"), WordProgress::Frame::Review, 200, parent) {
     buildControls();
-    setupTimer(timer1_, "Timer1", 1);
-    setupTimer(speakTimer_, "Speak_Timer", 200);
     connect(&timer1_, &QTimer::timeout, this, &TWordFrame02::Timer1Timer);
-    connect(&speakTimer_, &QTimer::timeout, this, &TWordFrame02::Speak_TimerTimer);
-    connect(&table_, &WorkingTable::afterScroll, this, &TWordFrame02::afterScroll);
     connectSettings();
 }
 
 TWordFrame02::~TWordFrame02() = default;
 
+FrameTraits TWordFrame02::traits() {
+    FrameTraits t;
+    t.wordMenu = true;
+    t.userWordMenu = true;
+    t.databases = {QStringLiteral("Word_Data")};
+    return t;
+}
+
 void TWordFrame02::buildControls() {
     strip_->chineseRepeats->setMinimum(0);  // shows ChiSpeakCiShu, 0 by default
 
-    QStringList captions;
-    for (const char* caption : kModeCaptions) captions << QString::fromUtf8(caption);
-    modes_ = new ModeButtons(captions, this);
-    connect(modes_, &ModeButtons::chosen, this, [this](int mode) { modeButtonClick(mode); });
-
-    pages_ = new QStackedWidget(this);
-    pages_->setObjectName(QStringLiteral("sPageControl1"));
-    recall_ = new ReviewRecallPage(*this, pages_);
-    choose_ = new ReviewChoosePage(*this, pages_);
-    dictation_ = new ReviewDictationPage(*this, pages_);
-    pages_->addWidget(recall_);
-    pages_->addWidget(choose_);
-    pages_->addWidget(dictation_);
+    recallPage_ = new ReviewRecallPage(pages_);
+    choosePage_ = new ReviewChoosePage(pages_);
+    dictationPage_ = new ReviewDictationPage(pages_);
+    recall_ = new RecallDrill(*this, *recallPage_, Choose);
+    choose_ = new ChooseDrill(*this, *choosePage_);
+    dictation_ = new DictationDrill(*this, *dictationPage_);
+    connect(recallPage_->saveWord, &QToolButton::clicked, this,
+            [this] { context_.host.popupUserWordMenu(recallPage_->saveWord); });
+    addPage(recallPage_);
+    addPage(choosePage_);
+    addPage(dictationPage_);
     auto* empty = new QWidget(pages_);
     empty->setObjectName(QStringLiteral("sTabSheet4"));
-    pages_->addWidget(empty);
+    addPage(empty);
     pages_->setCurrentWidget(empty);
 
-    layOut(modes_, pages_);
+    QStringList captions;
+    for (const char* caption : kModeCaptions) captions << QString::fromUtf8(caption);
+    layOut(captions);
 }
 
 void TWordFrame02::connectSettings() {
@@ -78,8 +75,7 @@ void TWordFrame02::connectSettings() {
 }
 
 QTimer* TWordFrame02::timer(const QString& name) {
-    for (QTimer* t : {&timer1_, &speakTimer_, &hintTimer_})
-        if (t->objectName() == name) return t;
+    if (QTimer* t = ownTimer(name)) return t;
     if (name == dictation_->timer()->objectName()) return dictation_->timer();
     return choose_->timer(name);
 }
@@ -100,21 +96,7 @@ void TWordFrame02::StartFrame() {
     // The box never silences this frame; showing it ticked by default would say otherwise.
     strip_->mute->setChecked(settings().readBool(kSection, "Mute", false));
 
-    const int finish = settings().readInteger(kSection, "FinishProgress", 0);
-    const int saved = settings().readInteger(kSection, "UnfinishedWZ", 1);
-    if (finish == 1 && saved >= Recall && saved <= Dictation) {
-        modeButtonClick(saved);
-    } else if (finish == 2) {
-        modeButtonClick(Recall);
-        modes_->markAllFinished();
-        TMainForm* main = TMainForm::instance();
-        Dialogs::instance().message(
-            {(main ? main->windowTitle() : QString()) + QStringLiteral("提示"),
-             names.lesson + QStringLiteral(" 在单词复习中已学习完！可选择新内容进行学习。"),
-             Dialogs::Icon::Warning, Dialogs::Ok, false});
-    } else {
-        modeButtonClick(Recall);
-    }
+    openSavedMode(Dictation, QStringLiteral("单词复习"), names.lesson);
     loading_ = false;
     armHint();
 }
@@ -131,11 +113,11 @@ void TWordFrame02::modeButtonClick(int mode) {
     recall_->clear();
     choose_->clear();
     dictation_->clear();
-    choose_->meaningVariant->setChecked(true);
+    choosePage_->meaningVariant->setChecked(true);
     mode_ = mode;
     pages_->setCurrentIndex(mode - 1);
-    modes_->mark(mode_, kSection);
-    strip_->positionLabel->setText(QString::fromUtf8(kModeCaptions[mode - 1]));
+    modes_->mark(mode_, settings(), kSection);
+    setPositionCaption(QString::fromUtf8(kModeCaptions[mode - 1]));
     timer1_.setInterval(200);
     timer1_.start();
     if (mode == Recall) {
@@ -152,7 +134,7 @@ void TWordFrame02::modeButtonClick(int mode) {
         box->setValue(1);
         box->setEnabled(false);
     }
-    if (mode == Choose) choose_->layoutOptions();
+    if (mode == Choose) choosePage_->layoutOptions();
     if (mode == Dictation) dictation_->enter();
 }
 
@@ -177,7 +159,8 @@ void TWordFrame02::Timer1Timer() {
         }
     }
     if (fresh) {
-        total_ = WordLesson::load(table_, lessonName(), random, WordLesson::Variant::Review);
+        total_ = WordLesson::load(table_, lessonName(), random, WordLesson::Variant::Review,
+                                  StoreKeys::FieldKeys::from(settings()));
         order = WordLesson::studyOrder(total_, random);
     }
     if (mode_ == Recall) recall_->showAfterLoad();
@@ -188,34 +171,19 @@ void TWordFrame02::Timer1Timer() {
 
 void TWordFrame02::afterScroll() {
     if (loading_) return;
-    if (pages_->currentWidget() == recall_) recall_->showWord();
-    if (pages_->currentWidget() == dictation_) dictation_->showWord();
+    if (isShowing(recallPage_)) recall_->showWord();
+    if (isShowing(dictationPage_)) dictation_->showWord();
 }
 
-// ---- speaking, hint, lesson setter, close ---------------------------------------------------
+// ---- speaking, lesson setter, close ---------------------------------------------------------
 
-void TWordFrame02::startSpeak() {
-    speakTimer_.start();
+void TWordFrame02::speakNow() {
+    if (table_.isEmpty()) return;
+    context_.clips.play(table_.blob("Sound_Vq"), false, strip_->speed->value());
 }
 
-void TWordFrame02::reload() {
-    timer1_.start();
-}
-
-void TWordFrame02::startHint(int ms) {
-    hintTimer_.setInterval(ms);
-    hintTimer_.start();
-}
-
-void TWordFrame02::Speak_TimerTimer() {
-    speakTimer_.stop();
-    speak();
-}
-
-void TWordFrame02::speak() {
-    TAboutForm* hub = TAboutForm::instance();
-    if (!hub || table_.isEmpty()) return;
-    playClip(hub->SoundPlay(), table_.blob("Sound_Vq"), false, strip_->speed->value());
+void TWordFrame02::moveWordToBack() {
+    table_.moveCurrentToBack();  // the next word shows and is spoken
 }
 
 void TWordFrame02::lessonPicked(MenuKind) {

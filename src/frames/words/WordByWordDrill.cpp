@@ -1,10 +1,11 @@
 #include "frames/words/WordByWordDrill.h"
 
+#include "components/DrillEnding.h"
+#include "components/DrillHost.h"
+#include "components/FrameContext.h"
 #include "core/Clock.h"
 #include "core/Settings.h"
-#include "frames/words/ModeButtons.h"
-#include "frames/words/TWordFrame01.h"
-#include "frames/words/WordSettingsStrip.h"
+#include "store/WorkingTable.h"
 
 namespace {
 
@@ -16,8 +17,8 @@ QString askPrompt(int secondsLeft) {
 
 }  // namespace
 
-WordByWordDrill::WordByWordDrill(TWordFrame01& frame, WordByWordPage& page)
-    : QObject(&page), frame_(frame), page_(page) {
+WordByWordDrill::WordByWordDrill(DrillHost& host, WordByWordPage& page, int modeAfter)
+    : QObject(&page), host_(host), page_(page), modeAfter_(modeAfter) {
     timer_.setObjectName(QStringLiteral("ZC_JSTimer"));
     timer_.setInterval(100);  // ticks until stopped
     connect(&timer_, &QTimer::timeout, this, &WordByWordDrill::ZC_JSTimerTimer);
@@ -27,47 +28,42 @@ WordByWordDrill::WordByWordDrill(TWordFrame01& frame, WordByWordPage& page)
     connect(page_.wrong, &QToolButton::clicked, this, &WordByWordDrill::sSpeedButton9Click);
     connect(page_.next, &QToolButton::clicked, this, &WordByWordDrill::sSpeedButton10Click);
     connect(page_.speak, &QToolButton::clicked, this, &WordByWordDrill::sSpeedButton11Click);
-    connect(&page_, &WordDrillPage::subModeChosen, this,
-            [](int mode) { Settings::instance()->writeInteger(kSection, "ZC_Learn_Mode", mode); });
+    connect(&page_, &WordDrillPage::subModeChosen, this, [this](int mode) {
+        host_.context().settings.writeInteger(kSection, "ZC_Learn_Mode", mode);
+    });
 }
 
 void WordByWordDrill::enter() {
     page_.prompt->setText(askPrompt(kLimitSeconds));
     page_.showButtons(WordByWordPage::Asking);
-    page_.checkSubMode(Settings::instance()->readInteger(kSection, "ZC_Learn_Mode", 1));
+    page_.checkSubMode(host_.context().settings.readInteger(kSection, "ZC_Learn_Mode", 1));
 }
 
 void WordByWordDrill::showDone() {
-    page_.setDone(frame_.total() - frame_.table().recordCount());
-}
-
-void WordByWordDrill::refill() {
-    page_.clearLabels();
-    page_.applySubMode();
-    page_.fillLabels(frame_.table());
+    page_.setDone(host_.total() - host_.table().recordCount());
 }
 
 void WordByWordDrill::showAfterLoad() {
-    frame_.strip()->positionLabel->setText(QStringLiteral("逐词记忆"));
+    host_.setPositionCaption(QStringLiteral("逐词记忆"));
     showDone();
-    page_.setTotal(frame_.total());
-    refill();
+    page_.setTotal(host_.total());
+    page_.refill(host_.table());
     // A reload after the closing message starts from the question, not from where it ended.
     page_.showButtons(WordByWordPage::Asking);
     startCountdown();
-    frame_.startSpeak();  // the load's move to the first word speaks it
+    host_.speakSoon();  // the load's move to the first word speaks it
 }
 
 void WordByWordDrill::showOnMove() {
-    refill();
+    page_.refill(host_.table());
     showDone();
     startCountdown();
-    frame_.startSpeak();
+    host_.speakSoon();
 }
 
 void WordByWordDrill::startCountdown() {
     timer_.stop();
-    if (frame_.table().isEmpty()) return;  // nothing to remember
+    if (host_.table().isEmpty()) return;  // nothing to remember
     start_ = Clock::nowMs();
     page_.prompt->setText(askPrompt(kLimitSeconds));
     timer_.start();
@@ -106,18 +102,15 @@ void WordByWordDrill::sSpeedButton7Click() {
 }
 
 void WordByWordDrill::sSpeedButton8Click() {
-    if (frame_.table().recordCount() < 2) {
-        page_.setDone(frame_.total());
-        if (drillFinished(frame_.lessonName(),
-                          QStringLiteral("在逐词记忆中已经学习完，点击“确定”进入拼写记忆功能学习，"
-                                         "点击“取消”则重新开始逐词记忆学习。"))) {
-            frame_.modeButtonClick(TWordFrame01::Spelling);
-        } else {
-            frame_.reload();
-        }
+    if (host_.table().recordCount() < 2) {
+        page_.setDone(host_.total());
+        finishDrill(host_,
+                    QStringLiteral("在逐词记忆中已经学习完，点击“确定”进入拼写记忆功能学习，"
+                                   "点击“取消”则重新开始逐词记忆学习。"),
+                    [this] { host_.switchMode(modeAfter_); });
         return;
     }
-    frame_.table().removeCurrent();  // the next word shows, is spoken and timed
+    host_.table().removeCurrent();  // the next word shows, is spoken and timed
     page_.showButtons(WordByWordPage::Asking);
     page_.prompt->setText(askPrompt(kLimitSeconds));
 }
@@ -132,9 +125,9 @@ void WordByWordDrill::sSpeedButton10Click() {
     page_.showButtons(WordByWordPage::Asking);
     page_.prompt->setText(askPrompt(kLimitSeconds));
     startCountdown();
-    frame_.moveWordToBack();  // the new first word shows, is spoken and timed
+    host_.moveWordToBack();  // the new first word shows, is spoken and timed
 }
 
 void WordByWordDrill::sSpeedButton11Click() {
-    frame_.speak(0);
+    host_.speakNow();
 }

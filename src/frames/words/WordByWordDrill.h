@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QTimer>
 
-class TWordFrame01;
+class DrillHost;
 
 // "逐词记忆": the learner sees (or only hears) the first word of the queue and has 15 seconds
 // to say whether he remembers it. A confirmed word leaves the queue; a forgotten one is studied
@@ -15,7 +15,8 @@ class WordByWordDrill : public QObject {
   public:
     static constexpr int kLimitSeconds = 15;
 
-    WordByWordDrill(TWordFrame01& frame, WordByWordPage& page);
+    // modeAfter: the frame's mode that OK of the closing message opens.
+    WordByWordDrill(DrillHost& host, WordByWordPage& page, int modeAfter);
 
     // Choosing the mode: the prompt, button page 0 and the stored sub-mode.
     void enter();
@@ -39,11 +40,11 @@ class WordByWordDrill : public QObject {
   private:
     void startCountdown();
     void study();  // button page 2, the study prompt, everything shown, the word spoken
-    void refill();
     void showDone();
 
-    TWordFrame01& frame_;
+    DrillHost& host_;
     WordByWordPage& page_;
+    int modeAfter_;
     QTimer timer_;  // ZC_JSTimer
     qint64 start_ = 0;
 };

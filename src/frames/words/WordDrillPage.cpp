@@ -1,6 +1,6 @@
 #include "frames/words/WordDrillPage.h"
 
-#include "frames/words/PageLabels.h"
+#include "components/PageLabels.h"
 #include "frames/words/WordLesson.h"
 #include "store/WorkingTable.h"
 #include "widgets/Fonts.h"
@@ -44,14 +44,11 @@ WordDrillPage::WordDrillPage(const Names& names, QWidget* parent) : QWidget(pare
     word->setStyleSheet(QStringLiteral("color: #1F5FA8;"));
     phonetic = wordLabel(prefix + QStringLiteral("_RomanLabel"), spanishFont(22), this);
     meaning = wordLabel(prefix + QStringLiteral("_ChineseLabel"), chineseFont(24), this);
+    for (QLabel* l : {word, phonetic, meaning}) keepPlaceWhenHidden(l);
 
-    area_ = new QFrame(this);
-    area_->setObjectName(QLatin1String(names.area));
+    area_ = whiteArea(QLatin1String(names.area), this);
     // An explicit minimum keeps the panels' heights (set from the area's) from pinning the area.
     area_->setMinimumHeight(160);
-    area_->setStyleSheet(
-        QStringLiteral("QFrame#%1 { background: white; border: 1px solid #B8C6D8; }")
-            .arg(QLatin1String(names.area)));
     wordPanel_ = panelAround(names.wordPanel, word, area_);
     meaningPanel_ = panelAround(names.meaningPanel, meaning, area_);
     auto* area = new QVBoxLayout(area_);
@@ -64,18 +61,9 @@ WordDrillPage::WordDrillPage(const Names& names, QWidget* parent) : QWidget(pare
     area->addLayout(areaLayout_);
     area->addStretch(1);
 
-    speak = new QToolButton(this);
-    speak->setObjectName(QLatin1String(names.speak));
-    speak->setText(QStringLiteral("发 音"));
-    speak->setMinimumSize(84, 34);
-    done = wordLabel(prefix + QStringLiteral("_JSLabel"), font(), this);
-    count = wordLabel(prefix + QStringLiteral("_RecCount_Label"), font(), this);
-    for (QLabel* l : {done, count}) {
-        l->setFrameShape(QFrame::StyledPanel);
-        l->setMinimumWidth(90);
-        l->setWordWrap(false);
-    }
-    resetCounters();
+    speak = pageButton(QLatin1String(names.speak), QStringLiteral("发 音"), this);
+    done = counterLabel(prefix + QStringLiteral("_JSLabel"), QStringLiteral("完成:"), this);
+    count = counterLabel(prefix + QStringLiteral("_RecCount_Label"), QStringLiteral("总共:"), this);
     bottom_ = new QHBoxLayout;
     bottom_->addWidget(done);
     bottom_->addWidget(count);
@@ -123,6 +111,12 @@ void WordDrillPage::showAll() {
 
 void WordDrillPage::clearLabels() {
     for (QLabel* l : {word, phonetic, meaning}) l->clear();
+}
+
+void WordDrillPage::refill(const WorkingTable& table) {
+    clearLabels();
+    applySubMode();
+    fillLabels(table);
 }
 
 void WordDrillPage::fillLabels(const WorkingTable& table) {

@@ -36,6 +36,8 @@ class WordDrillPage : public QWidget {
     void showAll();
     void clearLabels();
     void fillLabels(const WorkingTable& table);
+    // The labels of the current word as the sub-mode shows them.
+    void refill(const WorkingTable& table);
     void setDone(int value);
     void setTotal(int value);
     void resetCounters();

@@ -1,11 +1,11 @@
 #include "frames/words/WordFollowPage.h"
 
-#include "frames/words/PageLabels.h"
+#include "components/PageLabels.h"
+#include "components/StudyIcons.h"
 #include "widgets/Fonts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -18,19 +18,6 @@ QToolButton* tool(const char* name, const QString& text, const QString& hint, QW
     b->setToolTip(hint);
     b->setMinimumSize(64, 36);
     return b;
-}
-
-QPixmap markPicture() {
-    QPixmap pm(40, 40);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(0x2E, 0xA0, 0x4F));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(2, 2, 36, 36);
-    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygon({QPoint(11, 21), QPoint(18, 28), QPoint(30, 13)}));
-    return pm;
 }
 
 }  // namespace
@@ -46,7 +33,7 @@ WordFollowPage::WordFollowPage(QWidget* parent) : QWidget(parent) {
     position = wordLabel("GD_JSLabel", font(), this);
     mark = new QLabel(this);
     mark->setObjectName(QStringLiteral("Image1"));
-    mark->setPixmap(markPicture());
+    mark->setPixmap(StudyIcons::answer(true));  // the same tick marks a word
     mark->setToolTip(QStringLiteral("已跟读"));
     mark->hide();
 

@@ -4,6 +4,7 @@
 #include "store/Query.h"
 #include "store/StoreKeys.h"
 #include "store/WorkingTable.h"
+#include "store/WorkingTableScripts.h"
 
 #include <QRandomGenerator>
 #include <algorithm>
@@ -15,24 +16,8 @@ QString tableName(Variant variant) {
 }
 
 QStringList tableScript(Variant variant) {
-    const QString table = tableName(variant);
-    const QString text =
-        variant == Variant::Review ? QStringLiteral("STRING") : QStringLiteral("WideString");
-    return {"Drop table " + table + ";",
-            "Create table " + table + "(",
-            "  ID AUTOINC,",
-            "  DanCi WideString(200),",
-            "  YinBiao WideString(200),",
-            "  CiXing " + text + "(10),",
-            "  CiYi " + text + "(200),",
-            "  Sound_Vq BLOB,",
-            "  Sound_Chi BLOB,",
-            "  Lesson " + text + "(50),",
-            "  Unit " + text + "(50),",
-            "  Book " + text + "(50),",
-            "  GD_Flag CHAR(1)",
-            "  );",
-            "select * from " + table + ";"};
+    return variant == Variant::Review ? WorkingTableScripts::reviewWords()
+                                      : WorkingTableScripts::words(tableName(variant));
 }
 
 QList<int> studyOrder(int total, bool random) {
@@ -51,7 +36,8 @@ QString meaningText(const QVariant& ciXing, const QVariant& ciYi, bool noneText)
     return pos.isEmpty() ? meaning : "[" + pos + "] " + meaning;
 }
 
-int load(WorkingTable& table, const QString& lesson, bool random, Variant variant) {
+int load(WorkingTable& table, const QString& lesson, bool random, Variant variant,
+         const StoreKeys::FieldKeys& keys) {
     Query source("Word_Data", {"select *", "From TB_Word", "Where Lesson=:dept1"});
     source.setParam("dept1", lesson);
     table.create(tableScript(variant));
@@ -60,9 +46,9 @@ int load(WorkingTable& table, const QString& lesson, bool random, Variant varian
         return 0;
     }
     const int total = source.recordCount();
-    const auto decipher = [](StoreKeys::Field field, const QVariant& stored) {
+    const auto decipher = [&keys](StoreKeys::Field field, const QVariant& stored) {
         return stored.isNull() ? QVariant()
-                               : QVariant(StoreKeys::decipher(field, stored.toString()));
+                               : QVariant(StoreKeys::decipher(field, stored.toString(), keys));
     };
     copyRowsInOrder(source, studyOrder(total, random), table, [&](const QSqlRecord& r) {
         return QVariantMap{{"DanCi", decipher(StoreKeys::Field::DanCi, r.value("DanCi"))},

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "store/StoreKeys.h"
+
 class WorkingTable;
 
 // The words of one lesson copied from the book's word database ("Word_Data", table TB_Word) into
@@ -29,7 +31,8 @@ QList<int> studyOrder(int total, bool random);
 QString meaningText(const QVariant& ciXing, const QVariant& ciYi, bool noneText = true);
 
 // Loads the lesson into table (created anew), positioned on its first record; returns the number
-// of words. DanCi and CiYi are deciphered; GD_Flag starts at "0".
-int load(WorkingTable& table, const QString& lesson, bool random, Variant variant);
+// of words. DanCi and CiYi are deciphered with keys; GD_Flag starts at "0".
+int load(WorkingTable& table, const QString& lesson, bool random, Variant variant,
+         const StoreKeys::FieldKeys& keys);
 
 }  // namespace WordLesson

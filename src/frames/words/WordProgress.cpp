@@ -12,35 +12,33 @@ namespace {
 
 const QString kDatabase = QStringLiteral("UnFinishedDB");
 
-Settings& settings() {
-    return *Settings::instance();
-}
-
 QString queuePath() {
     return ProgramFolder::path(QStringLiteral("data\\WZStrList.dat"));
 }
 
 }  // namespace
 
-WordProgress::WordProgress(Frame frame)
+WordProgress::WordProgress(Frame frame, Settings& settings, Dialogs& dialogs)
     : frame_(frame),
+      settings_(settings),
+      dialogs_(dialogs),
       section_(frame == Frame::Learning ? QStringLiteral("WordSteno")
                                         : QStringLiteral("WordReview")),
       savedTable_(frame == Frame::Learning ? QStringLiteral("UnFinishedWord1")
                                            : QStringLiteral("UnFinishedWord2")) {}
 
 void WordProgress::reset(bool recordToo) {
-    settings().writeInteger(section_, "UnfinishedWZ", 1);
-    settings().writeInteger(section_, "FinishProgress", 0);
-    settings().writeInteger(section_, "ResidualRecordCount", 0);
-    if (recordToo) settings().writeInteger(section_, "RecordWZ", 0);
+    settings_.writeInteger(section_, "UnfinishedWZ", 1);
+    settings_.writeInteger(section_, "FinishProgress", 0);
+    settings_.writeInteger(section_, "ResidualRecordCount", 0);
+    if (recordToo) settings_.writeInteger(section_, "RecordWZ", 0);
 }
 
 WordProgress::Resume WordProgress::check(int mode, WorkingTable& table) {
     const bool learning = frame_ == Frame::Learning;
-    if (settings().readInteger(section_, "FinishProgress", 0) != 1) return {};
+    if (settings_.readInteger(section_, "FinishProgress", 0) != 1) return {};
     if (learning && mode == 1) return {};
-    const int left = settings().readInteger(section_, "ResidualRecordCount", 0);
+    const int left = settings_.readInteger(section_, "ResidualRecordCount", 0);
     // Follow-read asks without a count; word-by-word and listen-choose only for more than 4.
     const bool followRead = learning && mode == 2;
     const bool needsMany = (learning && mode == 3) || (!learning && mode == 2);
@@ -50,14 +48,15 @@ WordProgress::Resume WordProgress::check(int mode, WorkingTable& table) {
         const QString text =
             followRead ? QStringLiteral("上次未学完，是否要接着继续学完吗？")
                        : QStringLiteral("上次有 %1 个单词未学完，是否要继续学完吗？").arg(left);
-        yes = Dialogs::askYesNo(text);
+        yes = dialogs_.message({QStringLiteral("提示"), text, Dialogs::Icon::Question,
+                                Dialogs::Yes | Dialogs::No, false}) == Dialogs::Yes;
     }
-    const int recordWZ = settings().readInteger(section_, "RecordWZ", 0);
+    const int recordWZ = settings_.readInteger(section_, "RecordWZ", 0);
     reset(learning && !(yes && followRead));
     if (!yes) return {};
     if (!table.restoreFrom(kDatabase, savedTable_)) {
         // The keys promised a saved drill that is not there: start afresh.
-        if (learning) settings().writeInteger(section_, "RecordWZ", 0);
+        if (learning) settings_.writeInteger(section_, "RecordWZ", 0);
         return {};
     }
     return {true, recordWZ, table.recordCount()};
@@ -71,21 +70,21 @@ void WordProgress::save(int mode, const WorkingTable& table, const QList<int>* q
     static constexpr int kNextReview[] = {0, 2, 3, 1};
     if (mode < 1 || mode > (learning ? 4 : 3)) return;
     const int count = table.recordCount();
-    settings().writeInteger(section_, "UnfinishedWZ", mode);
+    settings_.writeInteger(section_, "UnfinishedWZ", mode);
     if (count <= 0) {
-        settings().writeInteger(section_, "UnfinishedWZ",
-                                learning ? kNextLearning[mode] : kNextReview[mode]);
-        settings().writeInteger(section_, "FinishProgress", 0);
-        settings().writeInteger(section_, "ResidualRecordCount", 0);
+        settings_.writeInteger(section_, "UnfinishedWZ",
+                               learning ? kNextLearning[mode] : kNextReview[mode]);
+        settings_.writeInteger(section_, "FinishProgress", 0);
+        settings_.writeInteger(section_, "ResidualRecordCount", 0);
         return;
     }
-    settings().writeInteger(section_, "FinishProgress", 1);
+    settings_.writeInteger(section_, "FinishProgress", 1);
     if (learning && mode == 2) {
-        settings().writeInteger(section_, "RecordWZ", table.recNo());
+        settings_.writeInteger(section_, "RecordWZ", table.recNo());
     } else if (!learning && mode == 2) {
-        settings().writeInteger(section_, "ResidualRecordCount", queue ? int(queue->size()) : 0);
+        settings_.writeInteger(section_, "ResidualRecordCount", queue ? int(queue->size()) : 0);
     } else {
-        settings().writeInteger(section_, "ResidualRecordCount", count);
+        settings_.writeInteger(section_, "ResidualRecordCount", count);
     }
     if (!table.isOpen()) return;
     table.saveTo(kDatabase, savedTable_);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+class Dialogs;
+class Settings;
 class WorkingTable;
 
 // The progress store of the word learning and word review frames: a drill left unfinished keeps
@@ -13,7 +15,7 @@ class WordProgress {
   public:
     enum class Frame { Learning, Review };
 
-    explicit WordProgress(Frame frame);
+    WordProgress(Frame frame, Settings& settings, Dialogs& dialogs);
 
     const QString& section() const { return section_; }
     const QString& savedTable() const { return savedTable_; }
@@ -41,6 +43,8 @@ class WordProgress {
     void reset(bool recordToo);
 
     Frame frame_;
+    Settings& settings_;
+    Dialogs& dialogs_;
     QString section_;
     QString savedTable_;
 };

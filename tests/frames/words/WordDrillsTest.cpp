@@ -1,6 +1,8 @@
 #include "WordFixture.h"
 
 #include "audio/Player.h"
+#include "components/StudyIcons.h"
+#include "components/WordSettingsStrip.h"
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "frames/words/SpellingDrill.h"
@@ -8,7 +10,6 @@
 #include "frames/words/TWordFrame01.h"
 #include "frames/words/WordByWordDrill.h"
 #include "frames/words/WordByWordPage.h"
-#include "frames/words/WordSettingsStrip.h"
 #include "shell/TAboutForm.h"
 #include "shell/TMainForm.h"
 #include "support/WavBytes.h"
@@ -194,8 +195,7 @@ TEST_F(WordDrillsTest, SpellingIsExactButIgnoresSpacesAround) {
         EXPECT_EQ(frame().spelling().verdict(), c.verdict);
         EXPECT_TRUE(wait->isActive());
         EXPECT_EQ(wait->interval(), c.verdict == 1 ? 1500 : 3500);
-        EXPECT_EQ(px().picture->pixmap().toImage(),
-                  (c.verdict == 1 ? px().okPicture : px().noPicture)->pixmap().toImage());
+        EXPECT_EQ(px().picture->pixmap().toImage(), StudyIcons::answer(c.verdict == 1).toImage());
         EXPECT_EQ(fx.hub().SoundPlay().status(2), Player::Playing);
     }
     // Sound_TS off silences the verdict.

@@ -2,11 +2,11 @@
 
 #include "audio/AudioEngine.h"
 #include "audio/Player.h"
+#include "components/ShellState.h"
 #include "core/Settings.h"
 #include "frames/words/TWordFrame01.h"
 #include "frames/words/TWordFrame02.h"
 #include "frames/words/WordFrames.h"
-#include "shell/ShellState.h"
 #include "shell/Startup.h"
 #include "shell/TAboutForm.h"
 #include "shell/TMainForm.h"
@@ -68,8 +68,6 @@ WordFixture::WordFixture() {
                 "现代西班牙语第一册第01课");
         add("hola", "interj.", "你好", "一个词");
     });
-    Shell::setCurrentModule(0);
-    Shell::setAutoPlay(false);
 }
 
 WordFixture::~WordFixture() {

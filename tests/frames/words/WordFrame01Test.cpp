@@ -1,12 +1,12 @@
 #include "WordFixture.h"
 
 #include "audio/Player.h"
+#include "components/ShellState.h"
+#include "components/WordSettingsStrip.h"
 #include "core/Settings.h"
 #include "frames/words/TWordFrame01.h"
 #include "frames/words/WordBrowsePage.h"
 #include "frames/words/WordFollowPage.h"
-#include "frames/words/WordSettingsStrip.h"
-#include "shell/ShellState.h"
 #include "shell/TAboutForm.h"
 #include "shell/TMainForm.h"
 
@@ -31,7 +31,7 @@ class WordFrame01Test : public ::testing::Test {
     QStringList runCycle(int steps) {
         QStringList log;
         RepeatCycle& cycle = frame().cycle();
-        for (int i = 0; i < steps && Shell::autoPlay(); ++i) {
+        for (int i = 0; i < steps && fx.hub().state().autoPlay(); ++i) {
             int armed = 0;
             for (int n = 1; n <= 3; ++n)
                 if (cycle.timer(n)->isActive()) armed = n;
@@ -66,19 +66,36 @@ TEST_F(WordFrame01Test, ReadingCycleTwoSpanishOneChineseThreeSecondPauses) {
               (QStringList{"1ms", "es:uno", "3s", "es:uno", "3s", "zh:uno", "3s", "next", "1ms",
                            "es:dos", "3s", "es:dos", "3s", "zh:dos", "3s"}));
     frame().browsePage()->stop->click();
-    EXPECT_FALSE(Shell::autoPlay());
+    EXPECT_FALSE(fx.hub().state().autoPlay());
     EXPECT_TRUE(frame().browsePage()->prior->isEnabled());
     EXPECT_EQ(fx.hub().SoundPlay().status(3), Player::Idle);
+}
+
+// With nothing stored, the learner hears the counts and pauses the strip shows.
+TEST_F(WordFrame01Test, CycleReadsTheCountsShown) {
+    fx.openWordFrame();
+    auto* strip = frame().strip();
+    const int spanish = strip->spanishRepeats->value();
+    const int chinese = strip->chineseRepeats->value();
+    const int pause = strip->pause->value();
+    EXPECT_EQ(QList<int>({spanish, chinese, pause}), QList<int>({3, 1, 1}));
+    frame().sBitBtn1Click();
+    QStringList expected{"1ms"};
+    for (int i = 0; i < spanish; ++i) expected << "es:uno" << QString("%1s").arg(pause);
+    for (int i = 0; i < chinese; ++i) expected << "zh:uno" << QString("%1s").arg(pause);
+    expected << "next";
+    EXPECT_EQ(runCycle(int(expected.size()) - 1), expected);
 }
 
 TEST_F(WordFrame01Test, LastWordEndsTheCycleUnlessLooping) {
     useLesson("一个词");
     fx.openWordFrame();
     settings().writeBool("WordSteno", "SpeakChinese", false);
+    settings().writeInteger("WordSteno", "VqSpeakCiShu", 1);
     settings().writeInteger("WordSteno", "JGTime", 1);
     frame().sBitBtn1Click();
     EXPECT_EQ(runCycle(10), (QStringList{"1ms", "es:hola", "1s", "next"}));
-    EXPECT_FALSE(Shell::autoPlay());
+    EXPECT_FALSE(fx.hub().state().autoPlay());
     EXPECT_TRUE(frame().browsePage()->play->isEnabled());
 }
 
@@ -134,6 +151,44 @@ TEST_F(WordFrame01Test, FollowReadNeighboursAndKeys) {
     page->markButton->click();
     EXPECT_TRUE(page->mark->isVisibleTo(page));
     EXPECT_EQ(frame().table().text("GD_Flag"), "1");
+}
+
+// The window routes Enter, Space and the arrows to the frame; the frame takes them only on its
+// follow-read page, the arrows only while their buttons are enabled, Enter and Space only while
+// no cycle runs.
+TEST_F(WordFrame01Test, KeysReachTheFrameOnlyWhereTheyAct) {
+    fx.openWordFrame();
+    Player& player = fx.hub().SoundPlay();
+    const auto key = [this](int k) { QTest::keyClick(frame().browsePage()->grid, Qt::Key(k)); };
+    // Browse page: the keys are the grid's own.
+    for (int k : {Qt::Key_Space, Qt::Key_Return}) {
+        player.close(3);
+        EXPECT_FALSE(frame().mainWindowKey(k));
+        key(k);
+        EXPECT_EQ(player.status(3), Player::Idle) << k;
+    }
+
+    frame().modeButtonClick(TWordFrame01::FollowRead);
+    frame().Timer1Timer();
+    auto* page = frame().followPage();
+    player.close(3);
+    EXPECT_FALSE(page->prior->isEnabled());
+    EXPECT_FALSE(frame().mainWindowKey(Qt::Key_Left));  // first word: "上一个" is disabled
+    EXPECT_EQ(page->word->text(), "uno");
+    QTest::keyClick(page, Qt::Key_Return);  // "发 音"
+    EXPECT_EQ(player.status(3), Player::Playing);
+
+    fx.hub().state().setAutoPlay(true);
+    player.close(3);
+    EXPECT_FALSE(frame().mainWindowKey(Qt::Key_Space));
+    EXPECT_EQ(player.status(3), Player::Idle);
+    fx.hub().state().setAutoPlay(false);
+
+    frame().table().last();
+    EXPECT_FALSE(frame().mainWindowKey(Qt::Key_Right));
+    EXPECT_EQ(page->word->text(), "veinte");
+    QTest::keyClick(page, Qt::Key_Left);
+    EXPECT_EQ(page->word->text(), "diecinueve");
 }
 
 TEST_F(WordFrame01Test, FollowReadResumesOnTheSavedWord) {

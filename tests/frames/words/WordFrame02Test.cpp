@@ -1,17 +1,21 @@
 #include "WordFixture.h"
 
 #include "audio/Player.h"
+#include "components/ModeButtons.h"
+#include "components/ShellState.h"
+#include "components/StudyIcons.h"
+#include "components/WordSettingsStrip.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
-#include "frames/words/AnswerPictures.h"
+#include "frames/words/ChooseDrill.h"
+#include "frames/words/DictationDrill.h"
+#include "frames/words/RecallDrill.h"
 #include "frames/words/ReviewChoosePage.h"
 #include "frames/words/ReviewDictationPage.h"
 #include "frames/words/ReviewRecallPage.h"
 #include "frames/words/TWordFrame02.h"
 #include "frames/words/WordLesson.h"
-#include "frames/words/WordSettingsStrip.h"
 #include "shell/FirstPage.h"
-#include "shell/ShellState.h"
 #include "shell/TAboutForm.h"
 #include "shell/TBarFrame.h"
 #include "shell/TMainForm.h"
@@ -30,7 +34,7 @@ const QString kLesson = QStringLiteral("现代西班牙语第一册第01课");
 
 bool shows(QLabel* label, bool right) {
     return label->isVisibleTo(label->parentWidget()) &&
-           label->pixmap().toImage() == answerPicture(right).toImage();
+           label->pixmap().toImage() == StudyIcons::answer(right).toImage();
 }
 
 class WordFrame02Test : public ::testing::Test {
@@ -47,6 +51,9 @@ class WordFrame02Test : public ::testing::Test {
     ReviewRecallPage& recall() { return *frame().recallPage(); }
     ReviewChoosePage& choose() { return *frame().choosePage(); }
     ReviewDictationPage& dictation() { return *frame().dictationPage(); }
+    RecallDrill& recallDrill() { return frame().recall(); }
+    ChooseDrill& chooseDrill() { return frame().choose(); }
+    DictationDrill& dictationDrill() { return frame().dictation(); }
 
     void enterMode(int mode) {
         frame().modeButtonClick(mode);
@@ -57,16 +64,16 @@ class WordFrame02Test : public ::testing::Test {
         fx.openReviewFrame();
         enterMode(TWordFrame02::Choose);
         ASSERT_TRUE(frame().timer("Timer_ABCD")->isActive());
-        choose().Timer_ABCDTimer();
+        chooseDrill().Timer_ABCDTimer();
     }
     // The open question: the record asked and the place of its right option.
-    int asked() { return choose().drill().question()->asked; }
-    int rightOption() { return choose().drill().question()->right; }
+    int asked() { return chooseDrill().drill().question()->asked; }
+    int rightOption() { return chooseDrill().drill().question()->right; }
     // Answers the open question right and shows the next one after the pause.
     void answerRightAndGoOn() {
-        choose().optionClick(rightOption());
-        choose().Timer2Timer();
-        choose().Timer_ABCDTimer();
+        chooseDrill().optionClick(rightOption());
+        chooseDrill().Timer2Timer();
+        chooseDrill().Timer_ABCDTimer();
     }
     QString meaningOf(int recNo) {
         return WordLesson::meaningText(table().valueAt(recNo, "CiXing"),
@@ -86,7 +93,7 @@ TEST_F(WordFrame02Test, NavigationAndFirstPageOpenTheReviewFrame) {
     fx.main().ButtonClickTimerTimer();
     ASSERT_NE(fx.main().currentFrame(), nullptr);
     EXPECT_EQ(fx.main().currentFrame()->objectName(), "WordFrame02");
-    EXPECT_EQ(Shell::currentModule(), Shell::WordFrame02);
+    EXPECT_EQ(fx.hub().state().currentModule(), Shell::WordFrame02);
     EXPECT_TRUE(fx.main().openGroupFrame()->button(1)->isEnabled());
     EXPECT_TRUE(fx.main().openGroupFrame()->button(1)->isChecked());
     EXPECT_EQ(frame().strip()->positionLabel->text(), "回想记忆");
@@ -121,7 +128,7 @@ TEST_F(WordFrame02Test, RecallCountsEachRevealOnceAndJudgesAfterWordAndMeaning) 
     QTest::mouseClick(recall().phonetic, Qt::LeftButton);  // not counted
     EXPECT_EQ(recall().word->text(), "uno");
     EXPECT_EQ(recall().phonetic->text(), "[uno]");
-    EXPECT_EQ(recall().revealCount(), 1);
+    EXPECT_EQ(recallDrill().revealCount(), 1);
     EXPECT_EQ(recall().buttons->currentIndex(), 0);
     QTest::mouseClick(recall().meaning, Qt::LeftButton);
     EXPECT_EQ(recall().meaning->text(), "[num.] 数字1");
@@ -169,11 +176,11 @@ TEST_F(WordFrame02Test, RecallEndsWithAMessageAndOkGoesOnToAListenChooseThatNeed
 
     // One word cannot give three wrong options: a notice, no question, no loop.
     frame().Timer1Timer();
-    choose().Timer_ABCDTimer();
+    chooseDrill().Timer_ABCDTimer();
     EXPECT_TRUE(choose().prompt->text().contains("至少需要 4 个单词"));
     EXPECT_TRUE(choose().prompt->isVisibleTo(&choose()));
     EXPECT_EQ(choose().optionTexts[0]->text(), "");
-    choose().optionClick(0);
+    chooseDrill().optionClick(0);
     EXPECT_EQ(choose().wrongCount->text(), "0");
     EXPECT_EQ(choose().rightCount->text(), "0");
     for (const char* name : {"Timer_ABCD", "Timer2", "Timer3", "Timer4"})
@@ -201,16 +208,16 @@ TEST_F(WordFrame02Test, WrongChoiceShowsNoThenOkAndTheWordComesBackAfterAllOther
     EXPECT_EQ(frame().timer("Timer2")->interval(), 2500);
     ASSERT_TRUE(frame().timer("Timer3")->isActive());
     EXPECT_EQ(frame().timer("Timer3")->interval(), 500);
-    choose().Timer3Timer();
+    chooseDrill().Timer3Timer();
     EXPECT_TRUE(shows(choose().pictures[right], true));
     EXPECT_TRUE(shows(choose().pictures[wrong], false));
     choose().optionButtons[right]->click();  // the question is closed
     EXPECT_EQ(choose().rightCount->text(), "0");
 
-    choose().Timer2Timer();
+    chooseDrill().Timer2Timer();
     EXPECT_EQ(choose().prompt->text(), "");
     EXPECT_FALSE(choose().pictures[wrong]->isVisibleTo(&choose()));
-    choose().Timer_ABCDTimer();
+    chooseDrill().Timer_ABCDTimer();
     for (int i = 0; i < 19; ++i) {
         EXPECT_NE(asked(), first);
         answerRightAndGoOn();
@@ -219,13 +226,13 @@ TEST_F(WordFrame02Test, WrongChoiceShowsNoThenOkAndTheWordComesBackAfterAllOther
     EXPECT_EQ(asked(), first);
     EXPECT_EQ(choose().done->text(), "完成:19");
 
-    choose().optionClick(rightOption());
+    chooseDrill().optionClick(rightOption());
     EXPECT_EQ(choose().done->text(), "完成:20");
     EXPECT_EQ(choose().rightCount->text(), "20");
     EXPECT_EQ(choose().wrongCount->text(), "1");
     EXPECT_FALSE(frame().timer("Timer2")->isActive());
     ASSERT_TRUE(frame().timer("Timer4")->isActive());
-    choose().Timer4Timer();
+    chooseDrill().Timer4Timer();
     EXPECT_EQ(fx.dialogs.messageTexts().last(),
               "「" + kLesson + "」 在听选练习中已学习完，可以继续选择新的内容进行听选练习。");
     EXPECT_TRUE(frame().timer("Timer1")->isActive());  // a new pass
@@ -236,10 +243,10 @@ TEST_F(WordFrame02Test, WrongChoiceShowsNoThenOkAndTheWordComesBackAfterAllOther
 
 TEST_F(WordFrame02Test, VariantChangeReloadsWithCountersAtZeroAndWordsAsOptions) {
     openChoose();
-    choose().optionClick((rightOption() + 1) % 4);
-    choose().Timer2Timer();
-    choose().Timer_ABCDTimer();
-    choose().optionClick(rightOption());
+    chooseDrill().optionClick((rightOption() + 1) % 4);
+    chooseDrill().Timer2Timer();
+    chooseDrill().Timer_ABCDTimer();
+    chooseDrill().optionClick(rightOption());
     EXPECT_EQ(choose().wrongCount->text(), "1");
     EXPECT_EQ(choose().rightCount->text(), "1");
 
@@ -253,7 +260,7 @@ TEST_F(WordFrame02Test, VariantChangeReloadsWithCountersAtZeroAndWordsAsOptions)
     frame().Timer1Timer();
     EXPECT_EQ(choose().done->text(), "完成:0");
     EXPECT_EQ(choose().count->text(), "总共:20");
-    choose().Timer_ABCDTimer();
+    chooseDrill().Timer_ABCDTimer();
     EXPECT_EQ(choose().prompt->text(), meaningOf(asked()));
     EXPECT_EQ(choose().prompt->font().family(), "宋体");
     const QStringList words = WordFixture::words();
@@ -279,7 +286,7 @@ TEST_F(WordFrame02Test, HidingThePromptActsAtOnceAndForTheNextQuestions) {
 TEST_F(WordFrame02Test, ListenChooseResumesWithTheSevenWordsLeft) {
     openChoose();
     for (int i = 0; i < 13; ++i) answerRightAndGoOn();
-    const QList<int> left = choose().drill().queue();
+    const QList<int> left = chooseDrill().drill().queue();
     ASSERT_EQ(left.size(), 7);
     QSet<QString> leftMeanings;
     for (int r : left) leftMeanings.insert(meaningOf(r));
@@ -301,7 +308,7 @@ TEST_F(WordFrame02Test, ListenChooseResumesWithTheSevenWordsLeft) {
     EXPECT_EQ(choose().count->text(), "总共:7");
     EXPECT_EQ(choose().done->text(), "完成:0");
     EXPECT_EQ(settings().readInteger("WordReview", "FinishProgress", -1), 0);
-    choose().Timer_ABCDTimer();
+    chooseDrill().Timer_ABCDTimer();
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(asked(), left[i]);
         for (QLabel* option : choose().optionTexts)
@@ -324,7 +331,7 @@ TEST_F(WordFrame02Test, RecallAndDictationResumeTheirQueues) {
         {TWordFrame02::Dictation,
          [this] {
              typeAnswer(table().text("DanCi"));
-             dictation().TXie_TimerTimer();
+             dictationDrill().TXie_TimerTimer();
          }},
     };
     for (const auto& c : cases) {
@@ -359,24 +366,24 @@ TEST_F(WordFrame02Test, DictationEmptyAnswerIsWrongAndTheWordGoesBack) {
     EXPECT_EQ(dictation().meaning->text(), "[num.] 数字1");
 
     typeAnswer("");
-    EXPECT_EQ(dictation().verdict(), 0);
-    EXPECT_EQ(dictation().picture->pixmap().toImage(), answerPicture(false).toImage());
+    EXPECT_EQ(dictationDrill().verdict(), 0);
+    EXPECT_EQ(dictation().picture->pixmap().toImage(), StudyIcons::answer(false).toImage());
     EXPECT_TRUE(dictation().word->isVisibleTo(&dictation()));
     EXPECT_EQ(dictation().word->text(), "uno");
-    ASSERT_TRUE(dictation().timer()->isActive());
-    EXPECT_EQ(dictation().timer()->interval(), 3500);
-    dictation().TXie_TimerTimer();
+    ASSERT_TRUE(dictationDrill().timer()->isActive());
+    EXPECT_EQ(dictationDrill().timer()->interval(), 3500);
+    dictationDrill().TXie_TimerTimer();
     EXPECT_EQ(table().text("DanCi"), "dos");
     EXPECT_EQ(table().valueAt(20, "DanCi").toString(), "uno");
     EXPECT_TRUE(dictation().picture->pixmap().isNull());
     EXPECT_FALSE(dictation().word->isVisibleTo(&dictation()));
 
     typeAnswer("Dos");  // letter case counts
-    EXPECT_EQ(dictation().verdict(), 0);
+    EXPECT_EQ(dictationDrill().verdict(), 0);
     typeAnswer("  dos ");
-    EXPECT_EQ(dictation().verdict(), 1);
-    EXPECT_EQ(dictation().timer()->interval(), 1500);
-    dictation().TXie_TimerTimer();
+    EXPECT_EQ(dictationDrill().verdict(), 1);
+    EXPECT_EQ(dictationDrill().timer()->interval(), 1500);
+    dictationDrill().TXie_TimerTimer();
     EXPECT_EQ(table().text("DanCi"), "tres");
     EXPECT_EQ(dictation().done->text(), "完成:1");
     EXPECT_EQ(dictation().answer->text(), "");
@@ -421,7 +428,7 @@ TEST_F(WordFrame02Test, DictationLastWordMessageOkPointsAtTheLessonCancelStartsA
                   "一个词\r\n在听写记忆中已经学习完，点击“确定”选择新的课程进行学习，"
                   "点击“取消”则重新开始逐词记忆学习。");
         EXPECT_EQ(dictation().done->text(), "完成:1");
-        EXPECT_FALSE(dictation().timer()->isActive());
+        EXPECT_FALSE(dictationDrill().timer()->isActive());
         ASSERT_TRUE(frame().timer(c.armed)->isActive()) << c.armed;
         EXPECT_EQ(frame().timer(c.armed)->interval(), c.interval);
         EXPECT_EQ(table().recordCount(), 1);
@@ -458,6 +465,12 @@ TEST_F(WordFrame02Test, FinishedLessonOpensRecallWithAllModesMarkedAndAWarning) 
                                       .toUtf8());
     fx.openReviewFrame();
     EXPECT_EQ(frame().mode(), TWordFrame02::Recall);
+    for (int mode : {TWordFrame02::Recall, TWordFrame02::Choose, TWordFrame02::Dictation})
+        EXPECT_EQ(frame().modeButtons()->markOf(mode), ModeButtons::Mark::Finished) << mode;
+    // A later mode change shows the current one again, and no mode is finished in the section.
+    frame().modeButtonClick(TWordFrame02::Choose);
+    EXPECT_EQ(frame().modeButtons()->markOf(TWordFrame02::Choose), ModeButtons::Mark::Current);
+    EXPECT_EQ(frame().modeButtons()->markOf(TWordFrame02::Recall), ModeButtons::Mark::Normal);
     const auto& box = fx.dialogs.asked().back().message;
     EXPECT_EQ(box.caption, "Vocalo西班牙语 v4.0提示");
     EXPECT_EQ(box.text, kLesson + " 在单词复习中已学习完！可选择新内容进行学习。");

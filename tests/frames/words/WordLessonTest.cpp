@@ -16,12 +16,10 @@ class WordLessonTest : public ::testing::Test {
   protected:
     void SetUp() override {
         settings = std::make_unique<Settings>(fx.folder.root() + "Config.ini");
-        Settings::setInstance(settings.get());
         Databases::instance().bind("Word_Data", "Data\\xd.dat", Databases::Access::ReadOnly);
         Databases::instance().bind("UnFinishedDB", "data\\TempDB.dat", Databases::Access::Create,
                                    false);
     }
-    void TearDown() override { Settings::setInstance(nullptr); }
 
     QStringList loaded() const {
         QStringList out;
@@ -31,13 +29,14 @@ class WordLessonTest : public ::testing::Test {
 
     WordFixture fx;
     std::unique_ptr<Settings> settings;
+    const StoreKeys::FieldKeys keys = StoreKeys::FieldKeys::builtIn();
     WorkingTable table{"WordTemp"};
 };
 
 TEST_F(WordLessonTest, LoadDeciphersInSourceOrderOrAPermutation) {
-    EXPECT_EQ(
-        WordLesson::load(table, "现代西班牙语第一册第01课", false, WordLesson::Variant::Learning),
-        20);
+    EXPECT_EQ(WordLesson::load(table, "现代西班牙语第一册第01课", false,
+                               WordLesson::Variant::Learning, keys),
+              20);
     EXPECT_EQ(loaded(), WordFixture::words());
     EXPECT_EQ(table.recNo(), 1);
     EXPECT_EQ(table.text("CiYi"), "数字1");
@@ -47,7 +46,8 @@ TEST_F(WordLessonTest, LoadDeciphersInSourceOrderOrAPermutation) {
     // Random order: every word once, and not always the same order.
     QSet<QString> orders;
     for (int i = 0; i < 5; ++i) {
-        WordLesson::load(table, "现代西班牙语第一册第01课", true, WordLesson::Variant::Learning);
+        WordLesson::load(table, "现代西班牙语第一册第01课", true, WordLesson::Variant::Learning,
+                         keys);
         QStringList sorted = loaded();
         orders.insert(sorted.join(','));
         sorted.sort();
@@ -59,7 +59,7 @@ TEST_F(WordLessonTest, LoadDeciphersInSourceOrderOrAPermutation) {
 }
 
 TEST_F(WordLessonTest, EmptyLessonGivesEmptyTable) {
-    EXPECT_EQ(WordLesson::load(table, "空课", true, WordLesson::Variant::Review), 0);
+    EXPECT_EQ(WordLesson::load(table, "空课", true, WordLesson::Variant::Review, keys), 0);
     EXPECT_TRUE(table.isOpen());
     EXPECT_EQ(table.recordCount(), 0);
 }
@@ -97,8 +97,9 @@ TEST_F(WordLessonTest, ResumeAsksByModeAndCount) {
         {WordProgress::Frame::Review, 3, 2, "上次有 2 个单词未学完，是否要继续学完吗？"},
     };
     for (const Case& c : cases) {
-        WordProgress progress(c.frame);
-        WordLesson::load(table, "现代西班牙语第一册第01课", false, WordLesson::Variant::Learning);
+        WordProgress progress(c.frame, *settings, fx.dialogs);
+        WordLesson::load(table, "现代西班牙语第一册第01课", false, WordLesson::Variant::Learning,
+                         keys);
         while (table.recordCount() > c.left) table.removeCurrent();
         progress.save(c.mode, table);
         EXPECT_EQ(settings->readInteger(progress.section(), "FinishProgress", -1), 1);
@@ -127,14 +128,14 @@ TEST_F(WordLessonTest, MissingSavedTableMeansNoProgress) {
     settings->writeInteger("WordReview", "FinishProgress", 1);
     settings->writeInteger("WordReview", "ResidualRecordCount", 6);
     fx.dialogs.answerMessage(Dialogs::Yes);
-    WordProgress progress(WordProgress::Frame::Review);
+    WordProgress progress(WordProgress::Frame::Review, *settings, fx.dialogs);
     EXPECT_FALSE(progress.check(1, table).resumed);
     EXPECT_EQ(settings->readInteger("WordReview", "FinishProgress", -1), 0);
 }
 
 TEST_F(WordLessonTest, FinishedDrillOpensTheNextModeNextTime) {
-    WordLesson::load(table, "空课", false, WordLesson::Variant::Learning);
-    WordProgress progress(WordProgress::Frame::Learning);
+    WordLesson::load(table, "空课", false, WordLesson::Variant::Learning, keys);
+    WordProgress progress(WordProgress::Frame::Learning, *settings, fx.dialogs);
     progress.save(3, table);
     EXPECT_EQ(settings->readInteger("WordSteno", "UnfinishedWZ", -1), 4);
     EXPECT_EQ(settings->readInteger("WordSteno", "FinishProgress", -1), 0);

@@ -1,0 +1,60 @@
+#include "components/ClipRoutine.h"
+
+#include "audio/Player.h"
+#include "core/ProgramFolder.h"
+#include "core/Settings.h"
+
+#include <QFile>
+
+namespace {
+constexpr int kSlot = 3;
+
+void startSlot(Player& player, bool mute, int tempo) {
+    player.setVolume(kSlot, mute ? 0 : 100);
+    player.setTempo(kSlot, tempo);
+    player.play(kSlot);
+}
+}  // namespace
+
+QString ClipRoutine::filePath() {
+    return ProgramFolder::path(QStringLiteral("Temp\\Sound.mp3"));
+}
+
+bool ClipRoutine::play(const QByteArray& clip, bool mute, int tempo,
+                       const std::function<void()>& beforeWrite) {
+    Player& player = player_;
+    if (player.status(kSlot) != Player::Idle) {
+        player.stop(kSlot);
+        player.close(kSlot);
+    }
+    const QString path = filePath();
+    if (QFile::exists(path)) QFile::remove(path);
+    if (beforeWrite) beforeWrite();
+    QFile file(path);
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(clip) == clip.size() && file.flush();
+    file.close();
+    if (written && player.loadFile(kSlot, path)) {
+        startSlot(player, mute, tempo);
+        return true;
+    }
+    if (clip.isEmpty() || !player.loadMemory(kSlot, clip)) return false;
+    startSlot(player, mute, tempo);
+    return true;
+}
+
+void ClipRoutine::stop() {
+    player_.stop(kSlot);
+    player_.close(kSlot);
+}
+
+bool ClipRoutine::playAnswerSound(bool right, const QString& section) {
+    constexpr int kAnswerSlot = 2;
+    Player& player = player_;
+    if (!settings_.readBool(section, QStringLiteral("Sound_TS"), true)) return false;
+    const QString path =
+        ProgramFolder::path(right ? QStringLiteral("ok.wav") : QStringLiteral("no.wav"));
+    if (!QFile::exists(path)) return false;
+    player.stop(kAnswerSlot);
+    return player.loadFile(kAnswerSlot, path) && player.play(kAnswerSlot);
+}

@@ -1,0 +1,46 @@
+#include "components/DrillEnding.h"
+
+#include "components/DrillHost.h"
+#include "components/FrameContext.h"
+#include "core/Dialogs.h"
+#include "store/WorkingTable.h"
+
+DrillEnding::DrillEnding(DrillHost& host, const char* timerName, QObject* parent)
+    : QObject(parent), host_(host) {
+    timer_.setObjectName(QLatin1String(timerName));
+    timer_.setSingleShot(true);
+    timer_.setInterval(2000);
+    connect(&timer_, &QTimer::timeout, this, &DrillEnding::waitEnded);
+}
+
+bool DrillEnding::judged(bool right, const QString& finishText, const std::function<void()>& onOk) {
+    verdict_ = right ? 1 : 0;
+    if (host_.table().recordCount() < 2) {
+        timer_.stop();  // an earlier verdict's wait must not act after the message
+        finishDrill(host_, finishText, onOk);
+        return true;
+    }
+    timer_.setInterval(right ? 1500 : 3500);
+    timer_.start();
+    return false;
+}
+
+void DrillEnding::waitEnded() {
+    timer_.stop();
+    if (verdict_ == 0) {
+        host_.moveWordToBack();
+    } else {
+        host_.table().removeCurrent();
+    }
+}
+
+void finishDrill(DrillHost& host, const QString& text, const std::function<void()>& onOk) {
+    const int answer = host.context().dialogs.message(
+        {QStringLiteral("提示"), host.lessonName() + QStringLiteral("\r\n") + text,
+         Dialogs::Icon::Information, Dialogs::Ok | Dialogs::Cancel, true});
+    if (answer == Dialogs::Ok) {
+        if (onOk) onOk();
+    } else {
+        host.reload();
+    }
+}
