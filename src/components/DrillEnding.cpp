@@ -1,5 +1,7 @@
 #include "components/DrillEnding.h"
 
+#include "components/AnswerBox.h"
+#include "components/ClipRoutine.h"
 #include "components/DrillHost.h"
 #include "components/FrameContext.h"
 #include "core/Dialogs.h"
@@ -23,6 +25,16 @@ bool DrillEnding::judged(bool right, const QString& finishText, const std::funct
     timer_.setInterval(right ? 1500 : 3500);
     timer_.start();
     return false;
+}
+
+void DrillEnding::judgeTyped(AnswerBox& box, const QString& soundSection,
+                             const std::function<void(bool last)>& reveal,
+                             const QString& finishText) {
+    const bool right = box.typed() == host_.table().text("DanCi");
+    box.showVerdict(right);
+    host_.context().clips.playAnswerSound(right, soundSection);
+    reveal(host_.table().recordCount() < 2);
+    judged(right, finishText, [this] { host_.startHint(500); });
 }
 
 void DrillEnding::waitEnded() {

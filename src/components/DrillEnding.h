@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <functional>
 
+class AnswerBox;
 class DrillHost;
 
 // How a queue drill goes on after a judged answer to its first word: after the last word the
@@ -19,6 +20,11 @@ class DrillEnding : public QObject {
 
     // finishText: the closing message after the lesson name. True when this was the last word.
     bool judged(bool right, const QString& finishText, const std::function<void()>& onOk);
+    // A typed answer to the first word, judged against its DanCi: the verdict picture in the
+    // box, the answer sound (Sound_TS of soundSection), reveal(last word) shows the word, then
+    // judged() with the lesson hint as the end's OK.
+    void judgeTyped(AnswerBox& box, const QString& soundSection,
+                    const std::function<void(bool last)>& reveal, const QString& finishText);
     // The wait's end.
     void waitEnded();
     void stop() { timer_.stop(); }

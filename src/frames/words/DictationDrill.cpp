@@ -1,6 +1,5 @@
 #include "frames/words/DictationDrill.h"
 
-#include "components/ClipRoutine.h"
 #include "components/DrillHost.h"
 #include "components/FrameContext.h"
 #include "core/Settings.h"
@@ -63,17 +62,15 @@ void DictationDrill::showWord() {
 }
 
 void DictationDrill::judge() {
-    WorkingTable& table = host_.table();
-    if (table.isEmpty()) return;
-    const bool right = page_.answerBox->typed() == table.text("DanCi");
-    page_.answerBox->showVerdict(right);
-    host_.context().clips.playAnswerSound(right, QStringLiteral("System"));
-    for (QLabel* l : {page_.word, page_.phonetic, page_.meaning}) l->show();
-    if (table.recordCount() < 2) page_.setDone(host_.total());
-    ending_.judged(right,
-                   QStringLiteral("在听写记忆中已经学习完，点击“确定”选择新的课程进行学习，"
-                                  "点击“取消”则重新开始逐词记忆学习。"),
-                   [this] { host_.startHint(500); });
+    if (host_.table().isEmpty()) return;  // an empty answer is a wrong one
+    ending_.judgeTyped(
+        *page_.answerBox, QStringLiteral("System"),
+        [this](bool last) {
+            for (QLabel* l : {page_.word, page_.phonetic, page_.meaning}) l->show();
+            if (last) page_.setDone(host_.total());
+        },
+        QStringLiteral("在听写记忆中已经学习完，点击“确定”选择新的课程进行学习，"
+                       "点击“取消”则重新开始逐词记忆学习。"));
 }
 
 void DictationDrill::sSpeedButton12Click() {

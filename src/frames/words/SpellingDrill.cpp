@@ -1,6 +1,5 @@
 #include "frames/words/SpellingDrill.h"
 
-#include "components/ClipRoutine.h"
 #include "components/DrillHost.h"
 #include "components/FrameContext.h"
 #include "core/Settings.h"
@@ -47,17 +46,15 @@ void SpellingDrill::showOnMove() {
 }
 
 void SpellingDrill::judge() {
-    const QString typed = page_.answerBox->typed();
-    if (typed.isEmpty() || host_.table().isEmpty()) return;
-    const bool right = typed == host_.table().text("DanCi");
-    page_.answerBox->showVerdict(right);
-    host_.context().clips.playAnswerSound(right, QStringLiteral("SystemSet"));
-    page_.showAll();
-    if (host_.table().recordCount() < 2) page_.setDone(host_.total());
-    ending_.judged(right,
-                   QStringLiteral("在拼写记忆中已经学习完，点击“确定”选择新的课程进行学习，"
-                                  "点击“取消”则重新开始逐词记忆学习。"),
-                   [this] { host_.startHint(500); });
+    if (page_.answerBox->typed().isEmpty() || host_.table().isEmpty()) return;
+    ending_.judgeTyped(
+        *page_.answerBox, QStringLiteral("SystemSet"),
+        [this](bool last) {
+            page_.showAll();
+            if (last) page_.setDone(host_.total());
+        },
+        QStringLiteral("在拼写记忆中已经学习完，点击“确定”选择新的课程进行学习，"
+                       "点击“取消”则重新开始逐词记忆学习。"));
 }
 
 void SpellingDrill::sSpeedButton12Click() {

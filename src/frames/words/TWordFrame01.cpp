@@ -45,14 +45,6 @@ TWordFrame01::TWordFrame01(FrameContext& context, QWidget* parent)
 
 TWordFrame01::~TWordFrame01() = default;
 
-FrameTraits TWordFrame01::traits() {
-    FrameTraits t;
-    t.wordMenu = true;
-    t.userWordMenu = true;
-    t.databases = {QStringLiteral("Word_Data")};
-    return t;
-}
-
 FullScreenWindow* TWordFrame01::fullScreen() const {
     return context_.host.fullScreen();
 }

@@ -26,8 +26,6 @@ class TWordFrame01 : public WordFrameBase, public FullScreenHost {
     TWordFrame01(FrameContext& context, QWidget* parent = nullptr);
     ~TWordFrame01() override;
 
-    static FrameTraits traits();
-
     void StartFrame() override;
     void closeFrame() override;
     bool mainWindowKey(int key) override;

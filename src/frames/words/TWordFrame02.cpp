@@ -33,14 +33,6 @@ TWordFrame02::TWordFrame02(FrameContext& context, QWidget* parent)
 
 TWordFrame02::~TWordFrame02() = default;
 
-FrameTraits TWordFrame02::traits() {
-    FrameTraits t;
-    t.wordMenu = true;
-    t.userWordMenu = true;
-    t.databases = {QStringLiteral("Word_Data")};
-    return t;
-}
-
 void TWordFrame02::buildControls() {
     strip_->chineseRepeats->setMinimum(0);  // shows ChiSpeakCiShu, 0 by default
 

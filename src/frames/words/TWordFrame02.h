@@ -24,8 +24,6 @@ class TWordFrame02 : public WordFrameBase {
     TWordFrame02(FrameContext& context, QWidget* parent = nullptr);
     ~TWordFrame02() override;
 
-    static FrameTraits traits();
-
     void StartFrame() override;
     void closeFrame() override;
 

@@ -39,6 +39,14 @@ WordFrameBase::WordFrameBase(FrameContext& context, const QString& name, int mod
     });
 }
 
+FrameTraits WordFrameBase::traits() {
+    FrameTraits t;
+    t.wordMenu = true;
+    t.userWordMenu = true;
+    t.databases = {QStringLiteral("Word_Data")};
+    return t;
+}
+
 void WordFrameBase::setupTimer(QTimer& timer, const char* name, int ms) {
     timer.setObjectName(QLatin1String(name));
     timer.setSingleShot(true);

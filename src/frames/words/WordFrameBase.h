@@ -20,6 +20,9 @@ class WordSettingsStrip;
 class WordFrameBase : public StudyFrame, public DrillHost {
     Q_OBJECT
   public:
+    // What both word frames ask of the shell: the word menu, the user word menu, the word book.
+    static FrameTraits traits();
+
     std::optional<LessonSlot> lessonSlot(MenuKind kind) const override;
     WorkingTable* wordTable() override { return &table_; }
     bool isLoading() const { return loading_; }
