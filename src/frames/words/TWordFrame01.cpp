@@ -456,8 +456,7 @@ void TWordFrame01::followDisplay(bool onMove) {
     }
     setFollowNavigation();
     if (onMove) {
-        speakTimer_.setInterval(10);
-        speakTimer_.start();
+        speakSoon();
     } else {
         sSpeedButton18Click();
     }
