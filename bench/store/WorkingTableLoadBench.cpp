@@ -16,7 +16,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,15 +85,25 @@ int plainSelect(const QString& lesson) {
     return n;
 }
 
-// The longest gap between turns of the event loop while work runs from it.
-double longestStall(const std::function<void()>& work) {
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The longest gap between turns of the event loop while work runs from it: wall time, and the
+// GUI thread's own CPU time in that gap (on a loaded machine the first also holds the time other
+// processes ran).
+std::pair<double, double> longestStall(const std::function<void()>& work) {
     QElapsedTimer beat;
-    double longest = 0;
+    double longest = 0, longestCpu = 0, cpuAtBeat = 0;
     QTimer heartbeat;
     heartbeat.setInterval(0);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
         longest = std::max(longest, beat.nsecsElapsed() / 1e6);
+        longestCpu = std::max(longestCpu, threadCpuMs() - cpuAtBeat);
         beat.restart();
+        cpuAtBeat = threadCpuMs();
     });
     bool done = false;
     QTimer::singleShot(5, [&] {
@@ -99,10 +111,11 @@ double longestStall(const std::function<void()>& work) {
         done = true;
     });
     beat.start();
+    cpuAtBeat = threadCpuMs();
     heartbeat.start();
     while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     QCoreApplication::processEvents();  // the turn after the work
-    return longest;
+    return {longest, longestCpu};
 }
 
 }  // namespace
@@ -140,12 +153,16 @@ int main(int argc, char** argv) {
     const double clip = timed(runs * 4, [&table] { table.blob("Sound_Vq"); });
     std::printf("  one clip fetched by key: %.3f ms\n", clip);
 
-    std::vector<double> stalls;
-    for (int i = 0; i < 5; ++i) stalls.push_back(longestStall(load("L2000")));
+    std::vector<double> stalls, stallsCpu;
+    for (int i = 0; i < 5; ++i) {
+        const auto [wall, cpu] = longestStall(load("L2000"));
+        stalls.push_back(wall);
+        stallsCpu.push_back(cpu);
+    }
     std::printf(
-        "GOAL 4 longest GUI stall opening a 2000-word lesson: %.1f ms median of 5 (%.2f "
-        "vs one 16 ms frame, target <= 1)\n",
-        median(stalls), median(stalls) / 16.0);
+        "GOAL 4 longest GUI stall opening a 2000-word lesson: %.1f ms wall, %.1f ms "
+        "GUI-thread CPU, medians of 5 (%.2f / %.2f vs one 16 ms frame, target <= 1)\n",
+        median(stalls), median(stallsCpu), median(stalls) / 16.0, median(stallsCpu) / 16.0);
     table.close();
     Databases::instance().reset();
     return 0;
