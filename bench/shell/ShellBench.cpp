@@ -140,6 +140,10 @@ int main(int argc, char** argv) {
     // Catalogue rebuild with a heartbeat on the GUI thread measuring its longest stall.
     auto program = startProgram(false);
     program->main->show();
+    // The window's first layout and paint are start-up, not the rebuild: let them pass.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     CatalogueMenus& menus = program->main->catalogue();
     // Wall time between turns, and the GUI thread's own CPU time in that gap: on a loaded
     // machine the first also holds the time other processes ran.
