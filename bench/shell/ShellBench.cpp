@@ -1,10 +1,13 @@
 // Start-up and catalogue timings of the shell, each against a baseline measured in the same run:
-//  - the main window shown (splash excluded) against a bare QMainWindow shown;
-//  - a catalogue of 50 books × 20 units × 30 lessons rebuilt: total time and the longest time the
-//    GUI thread went without running its event loop.
+//  - the main window shown (splash excluded) against a bare QMainWindow shown, with a profile of
+//    its parts (hub form and the audio engine in it, main window, first show);
+//  - a catalogue of 50 books × 20 units × 30 lessons rebuilt, a book and a unit opened: the
+//    longest time the GUI thread went without running its event loop.
+#include "audio/AudioEngine.h"
 #include "core/ProgramFolder.h"
 #include "shell/CatalogueMenus.h"
 #include "shell/Startup.h"
+#include "shell/TAboutForm.h"
 #include "shell/TMainForm.h"
 #include "store/Databases.h"
 #include "store/Schema.h"
@@ -18,9 +21,16 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -96,39 +106,86 @@ int main(int argc, char** argv) {
         program.reset();
     }
     std::printf(
-        "start-up to main window shown: bare %.1f ms, ours %.1f ms, ratio %.2f (goal <= 3)\n",
-        median(bare), median(ours), median(ours) / median(bare));
+        "GOAL 3 start-up to main window shown: %.1f ms (%.2f vs bare QMainWindow %.1f ms, "
+        "target <= 1.5)\n",
+        median(ours), median(ours) / median(bare), median(bare));
+
+    // Where the start-up goes, part by part.
+    std::vector<double> engine, hub, window, shown;
+    for (int i = 0; i < 7; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        auto alone = std::make_unique<AudioEngine>();
+        engine.push_back(clock.nsecsElapsed() / 1e6);
+        alone.reset();  // its service thread's join is not start-up
+        clock.restart();
+        auto about = std::make_unique<TAboutForm>();
+        hub.push_back(clock.nsecsElapsed() / 1e6);
+        clock.restart();
+        auto main = std::make_unique<TMainForm>(*about);
+        window.push_back(clock.nsecsElapsed() / 1e6);
+        clock.restart();
+        main->show();
+        QCoreApplication::processEvents();
+        shown.push_back(clock.nsecsElapsed() / 1e6);
+        main.reset();
+        about.reset();
+        QCoreApplication::processEvents();
+    }
+    std::printf(
+        "  profile: hub form %.1f ms (audio engine start alone %.1f ms), main window built "
+        "%.1f ms, first show with the first page %.1f ms\n",
+        median(hub), median(engine), median(window), median(shown));
 
     // Catalogue rebuild with a heartbeat on the GUI thread measuring its longest stall.
     auto program = startProgram(false);
     program->main->show();
+    // The window's first layout and paint are start-up, not the rebuild: let them pass.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     CatalogueMenus& menus = program->main->catalogue();
+    // Wall time between turns, and the GUI thread's own CPU time in that gap: on a loaded
+    // machine the first also holds the time other processes ran.
     QElapsedTimer clock, beat;
-    double longest = 0;
+    double longest = 0, longestCpu = 0, cpuAtBeat = 0;
     QTimer heartbeat;
     heartbeat.setInterval(0);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
         longest = std::max(longest, beat.nsecsElapsed() / 1e6);
+        longestCpu = std::max(longestCpu, threadCpuMs() - cpuAtBeat);
         beat.restart();
+        cpuAtBeat = threadCpuMs();
     });
     bool done = false;
     QObject::connect(&menus, &CatalogueMenus::rebuilt, [&] { done = true; });
     clock.start();
     beat.start();
+    cpuAtBeat = threadCpuMs();
     heartbeat.start();
     menus.rebuild(MenuKind::Word);
     while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     const double total = clock.nsecsElapsed() / 1e6;
-    // Opening one book fills its 20 units and 600 lessons: also a GUI-thread step.
+    // Opening a book and one of its units: each fills its own items on the GUI thread.
     QElapsedTimer open;
     open.start();
-    emit menus.menu(MenuKind::Word)->actions().value(0)->menu()->aboutToShow();
+    QMenu* book = menus.menu(MenuKind::Word)->actions().value(0)->menu();
+    emit book->aboutToShow();
     const double openBook = open.nsecsElapsed() / 1e6;
+    open.restart();
+    emit book->actions().value(0)->menu()->aboutToShow();
+    const double openUnit = open.nsecsElapsed() / 1e6;
     heartbeat.stop();
+    const double stall = std::max({longest, openBook, openUnit});
+    const double stallCpu = std::max({longestCpu, openBook, openUnit});
     std::printf(
-        "catalogue 50x20x30 rebuild: total %.1f ms, longest GUI stall %.1f ms, first book "
-        "opened in %.1f ms (goal <= 50 ms)\n",
-        total, std::max(longest, openBook), openBook);
+        "GOAL 4 longest GUI stall in the catalogue 50x20x30 rebuild: %.1f ms wall, %.1f ms "
+        "GUI-thread CPU (%.2f / %.2f vs one 16 ms frame, target <= 1)\n",
+        stall, stallCpu, stall / 16.0, stallCpu / 16.0);
+    std::printf(
+        "  rebuild total %.1f ms on the worker; a book opened in %.1f ms, a unit in %.1f "
+        "ms\n",
+        total, openBook, openUnit);
     program.reset();
     Databases::instance().reset();
     return 0;

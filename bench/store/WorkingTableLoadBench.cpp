@@ -1,102 +1,122 @@
-// Loading a lesson into a working table must stay linear in the number of words: the per-row
-// cost at 2,000 rows is compared with the per-row cost at 20 rows in the same run.
+// Opening a word lesson, measured against baselines in the same run:
+//  - per-row cost of a 2,000-word lesson against a 20-word one, both with two 12 KB clips a word;
+//  - the 2,000-word lesson opened against a plain SELECT of the same rows without their clips;
+//  - the longest time the GUI thread goes without an event-loop turn while the lesson opens.
 #include "core/ProgramFolder.h"
+#include "frames/words/WordLesson.h"
 #include "store/Databases.h"
-#include "store/OrderedCopy.h"
-#include "store/Query.h"
 #include "store/Schema.h"
+#include "store/StoreKeys.h"
 #include "store/WorkingTable.h"
-#include "store/WorkingTableScripts.h"
 
-#include <benchmark/benchmark.h>
 #include <QCoreApplication>
-#include <QRandomGenerator>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
-#include <map>
+#include <ctime>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
-const QStringList kScript = WorkingTableScripts::words();
+const StoreKeys::FieldKeys kKeys = StoreKeys::FieldKeys::builtIn();
 
-// A word book with one lesson of each benchmarked size, once with clips of a typical 12 KB each
-// and once with text only (lessons "C<size>" and "T<size>").
-void makeSource() {
+// A word book with a lesson "L20" of 20 words and "L2000" of 2,000, each word with enciphered
+// texts and two 12 KB clips, rows of the two lessons interleaved as a book built unit by unit.
+void makeBook() {
     Databases::instance().bind("Word_Data", "Data\\bench.dat", Databases::Access::Create);
     QSqlDatabase db = Databases::instance().database("Word_Data");
     Schema::create(db, Schema::Kind::WordBook);
     QSqlQuery insert(db);
     db.transaction();
     insert.prepare("INSERT INTO TB_Word VALUES (?,?,?,?,?,?,?,?,?)");
-    for (int size : {20, 2000}) {
-        for (const char* kind : {"C", "T"}) {
-            const QByteArray clip(kind[0] == 'C' ? 12 * 1024 : 0, 'x');
-            for (int i = 0; i < size; ++i) {
-                for (const QVariant& v :
-                     {QVariant(QString("A1B2C3D4E5F60718%1").arg(i)), QVariant("[ˈpa.la.βɾa]"),
-                      QVariant("f."), QVariant(QString("9A8B7C6D5E4F3021%1").arg(i)),
-                      QVariant(clip), QVariant(clip), QVariant(kind + QString::number(size)),
-                      QVariant("U"), QVariant("B")})
-                    insert.addBindValue(v);
-                insert.exec();
-            }
+    const QByteArray clip(12 * 1024, 'x');
+    for (int i = 0; i < 2000; ++i) {
+        for (const char* lesson : {"L20", "L2000"}) {
+            if (i >= 20 && qstrcmp(lesson, "L20") == 0) continue;
+            for (const QVariant& v :
+                 {QVariant(StoreKeys::encipher(StoreKeys::Field::DanCi, QString("palabra%1").arg(i),
+                                               kKeys)),
+                  QVariant("[pa.ˈla.βɾa]"), QVariant("f."),
+                  QVariant(StoreKeys::encipher(StoreKeys::Field::CiYi, QString("单词第%1个").arg(i),
+                                               kKeys)),
+                  QVariant(clip), QVariant(clip), QVariant(lesson), QVariant("第一单元"),
+                  QVariant("现代西班牙语")})
+                insert.addBindValue(v);
+            insert.exec();
         }
     }
     db.commit();
 }
 
-void LoadLesson(benchmark::State& state, const char* kind) {
-    const int size = static_cast<int>(state.range(0));
-    WorkingTable table("WordTemp");
-    for (auto _ : state) {
-        Query source("Word_Data", {"select *", "From TB_Word", "Where Lesson=:dept1"});
-        source.setParam("dept1", kind + QString::number(size));
-        source.open();
-        QList<int> order;
-        for (int i = 1; i <= source.recordCount(); ++i) order << i;
-        std::shuffle(order.begin(), order.end(), *QRandomGenerator::global());
-        table.create(kScript);
-        copyRowsInOrder(source, order, table, [](const QSqlRecord& r) {
-            return QVariantMap{
-                {"DanCi", r.value("DanCi")},       {"YinBiao", r.value("YinBiao")},
-                {"CiXing", r.value("CiXing")},     {"CiYi", r.value("CiYi")},
-                {"Sound_Vq", r.value("Sound_Vq")}, {"Sound_Chi", r.value("Sound_Chi")},
-                {"Lesson", r.value("Lesson")},     {"GD_Flag", "0"}};
-        });
-        benchmark::DoNotOptimize(table.recordCount());
-    }
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
-BENCHMARK_CAPTURE(LoadLesson, with_clips, "C")->Arg(20)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LoadLesson, text_only, "T")->Arg(20)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-// Prints the per-row cost of each size and their ratio after the runs.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) continue;
-            const int rows = run.run_name.args == "2000" ? 2000 : 20;
-            perRow_[{run.run_name.function_name, rows}] = run.GetAdjustedRealTime() * 1000.0 / rows;
-        }
+double timed(int runs, const std::function<void()>& work) {
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        work();
+        ms.push_back(clock.nsecsElapsed() / 1e6);
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const auto& [key, small] : perRow_) {
-            if (key.second != 20 || !perRow_.count({key.first, 2000})) continue;
-            const double large = perRow_[{key.first, 2000}];
-            std::printf(
-                "%s: per-row load cost 20 rows %.1f us, 2000 rows %.1f us, ratio %.2f (goal <= "
-                "2)\n",
-                key.first.c_str(), small, large, large / small);
-        }
-    }
+    return median(ms);
+}
 
-  private:
-    std::map<std::pair<std::string, int>, double> perRow_;
-};
+// The text fields of a lesson read and dropped: the floor of any load.
+int plainSelect(const QString& lesson) {
+    QSqlQuery q(Databases::instance().database("Word_Data"));
+    q.setForwardOnly(true);
+    q.prepare(
+        "select rowid, DanCi, YinBiao, CiXing, CiYi, Lesson, Unit, Book From TB_Word "
+        "Where Lesson=?");
+    q.addBindValue(lesson);
+    q.exec();
+    int n = 0;
+    while (q.next()) {
+        for (int i = 0; i < 8; ++i) n += q.value(i).isValid();
+    }
+    return n;
+}
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The longest gap between turns of the event loop while work runs from it: wall time, and the
+// GUI thread's own CPU time in that gap (on a loaded machine the first also holds the time other
+// processes ran).
+std::pair<double, double> longestStall(const std::function<void()>& work) {
+    QElapsedTimer beat;
+    double longest = 0, longestCpu = 0, cpuAtBeat = 0;
+    QTimer heartbeat;
+    heartbeat.setInterval(0);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        longest = std::max(longest, beat.nsecsElapsed() / 1e6);
+        longestCpu = std::max(longestCpu, threadCpuMs() - cpuAtBeat);
+        beat.restart();
+        cpuAtBeat = threadCpuMs();
+    });
+    bool done = false;
+    QTimer::singleShot(5, [&] {
+        work();
+        done = true;
+    });
+    beat.start();
+    cpuAtBeat = threadCpuMs();
+    heartbeat.start();
+    while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    QCoreApplication::processEvents();  // the turn after the work
+    return {longest, longestCpu};
+}
 
 }  // namespace
 
@@ -104,11 +124,46 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
     ProgramFolder::setRoot(folder.path());
-    makeSource();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    makeBook();
+    WorkingTable table("WordTemp");
+    const auto load = [&table](const char* lesson) {
+        return [&table, lesson] {
+            WordLesson::load(table, lesson, true, WordLesson::Variant::Learning, kKeys);
+        };
+    };
+    // Warm the file cache and the converters once.
+    load("L2000")();
+    plainSelect("L2000");
+
+    const int runs = 15;
+    const double small = timed(runs * 4, load("L20")) / 20;
+    const double large = timed(runs, load("L2000")) / 2000;
+    const double select = timed(runs, [] { plainSelect("L2000"); });
+    const double open = large * 2000;
+    std::printf(
+        "GOAL 2 lesson load per row with clips: 20 rows %.1f us, 2000 rows %.1f us (%.2f "
+        "vs 20 rows, target <= 1.2)\n",
+        small * 1000, large * 1000, large / small);
+    std::printf(
+        "GOAL 2 2000-word lesson opened: %.2f ms (%.2f vs plain SELECT without clips "
+        "%.2f ms, target <= 3)\n",
+        open, open / select, select);
+    // A clip is read when asked for: one row by key.
+    table.moveTo(1000);
+    const double clip = timed(runs * 4, [&table] { table.blob("Sound_Vq"); });
+    std::printf("  one clip fetched by key: %.3f ms\n", clip);
+
+    std::vector<double> stalls, stallsCpu;
+    for (int i = 0; i < 5; ++i) {
+        const auto [wall, cpu] = longestStall(load("L2000"));
+        stalls.push_back(wall);
+        stallsCpu.push_back(cpu);
+    }
+    std::printf(
+        "GOAL 4 longest GUI stall opening a 2000-word lesson: %.1f ms wall, %.1f ms "
+        "GUI-thread CPU, medians of 5 (%.2f / %.2f vs one 16 ms frame, target <= 1)\n",
+        median(stalls), median(stallsCpu), median(stalls) / 16.0, median(stallsCpu) / 16.0);
+    table.close();
     Databases::instance().reset();
     return 0;
 }

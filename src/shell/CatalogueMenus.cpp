@@ -116,12 +116,21 @@ void CatalogueMenus::fillBook(QMenu* bookMenu, const CatalogueBook& book, int b,
         const CatalogueUnit& unit = book.units[u];
         QMenu* unitMenu =
             addSubMenu(bookMenu, u + 1, unit.name, 2, current && current->unit == unit.name);
-        for (int l = 0; l < unit.lessons.size(); ++l) {
-            QAction* item = addItem(unitMenu, l + 1, unit.lessons[l], 3);
-            item->setChecked(current && current->lesson == unit.lessons[l]);
-            item->setData(QVariantList{b, u, l, book.name, unit.name, unit.lessons[l]});
-            connect(item, &QAction::triggered, this, [this, item] { onLessonTriggered(item); });
-        }
+        // A unit's lessons likewise wait for the unit to open: a book of many units opens
+        // within a frame.
+        connect(unitMenu, &QMenu::aboutToShow, this, [=, this, name = book.name] {
+            if (unitMenu->isEmpty()) fillUnit(unitMenu, name, unit, b, u, current);
+        });
+    }
+}
+
+void CatalogueMenus::fillUnit(QMenu* unitMenu, const QString& book, const CatalogueUnit& unit,
+                              int b, int u, const std::optional<LessonNames>& current) {
+    for (int l = 0; l < unit.lessons.size(); ++l) {
+        QAction* item = addItem(unitMenu, l + 1, unit.lessons[l], 3);
+        item->setChecked(current && current->lesson == unit.lessons[l]);
+        item->setData(QVariantList{b, u, l, book, unit.name, unit.lessons[l]});
+        connect(item, &QAction::triggered, this, [this, item] { onLessonTriggered(item); });
     }
 }
 

@@ -60,6 +60,8 @@ class CatalogueMenus : public QObject {
     void fill(MenuKind kind, const QList<CatalogueBook>& books);
     void fillBook(QMenu* bookMenu, const CatalogueBook& book, int b,
                   const std::optional<LessonNames>& current);
+    void fillUnit(QMenu* unitMenu, const QString& book, const CatalogueUnit& unit, int b, int u,
+                  const std::optional<LessonNames>& current);
     void graftLessonMenu(MenuKind kind);
     void onLessonTriggered(QAction* action);
 

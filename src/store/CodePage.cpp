@@ -11,10 +11,38 @@ const char* iconvName(CodePage page) {
     return page == CodePage::Western1252 ? "CP1252" : "GB18030";
 }
 
+// Opening a converter costs more than converting a word, so each thread keeps its converters.
+class Converters {
+  public:
+    ~Converters() {
+        for (const Entry& e : entries_) iconv_close(e.cd);
+    }
+    iconv_t get(const char* to, const char* from) {
+        for (const Entry& e : entries_) {
+            if (e.to == to && e.from == from) {
+                iconv(e.cd, nullptr, nullptr, nullptr, nullptr);  // initial shift state
+                return e.cd;
+            }
+        }
+        iconv_t cd = iconv_open(to, from);
+        if (cd != reinterpret_cast<iconv_t>(-1)) entries_.push_back({to, from, cd});
+        return cd;
+    }
+
+  private:
+    struct Entry {
+        const char* to;
+        const char* from;
+        iconv_t cd;
+    };
+    std::vector<Entry> entries_;
+};
+
 // Converts with iconv; an input sequence it cannot convert is replaced by '?' and skipped
 // (skipUnit bytes: one UTF-8 character or one byte).
 QByteArray convert(const QByteArray& input, const char* to, const char* from, bool fromUtf8) {
-    iconv_t cd = iconv_open(to, from);
+    thread_local Converters converters;
+    iconv_t cd = converters.get(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return {};
     QByteArray out;
     std::vector<char> buffer(input.size() * 4 + 16);
@@ -39,7 +67,6 @@ QByteArray convert(const QByteArray& input, const char* to, const char* from, bo
         inLeft -= skip;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
-    iconv_close(cd);
     return out;
 }
 

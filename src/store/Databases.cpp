@@ -83,6 +83,12 @@ QString Databases::filePath(const QString& alias) const {
     return it == bindings_.constEnd() ? QString() : ProgramFolder::path(it->relativePath);
 }
 
+QString Databases::relativePath(const QString& alias) const {
+    QMutexLocker lock(&mutex_);
+    const auto it = bindings_.constFind(keyOf(alias));
+    return it == bindings_.constEnd() ? QString() : it->relativePath;
+}
+
 bool Databases::openConnection(const QString& alias, const Binding& binding, QSqlDatabase& db) {
     const QString path = ProgramFolder::path(binding.relativePath);
     if (binding.access != Access::Create && !QFileInfo(path).isFile()) {

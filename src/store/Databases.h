@@ -25,6 +25,8 @@ class Databases {
     bool isBound(const QString& alias) const;
     // The bound file resolved under the program folder (empty for unknown aliases).
     QString filePath(const QString& alias) const;
+    // The bound file as given to bind (empty for unknown aliases).
+    QString relativePath(const QString& alias) const;
 
     // The calling thread's open connection, opening it when needed. A file that is missing or not
     // a database is reported once through the dialogs service with the engine's message, and an

@@ -16,13 +16,13 @@ const QStringList kCatalogue = {
 const QStringList kWordBook = {
     "CREATE TABLE TB_Word (DanCi TEXT, YinBiao TEXT, CiXing TEXT, CiYi TEXT, Sound_Vq BLOB, "
     "Sound_Chi BLOB, Lesson TEXT, Unit TEXT, Book TEXT)",
-    "CREATE INDEX TB_Word_Lesson ON TB_Word (Lesson)",
+    "CREATE INDEX TB_Word_Lesson ON TB_Word (Lesson, Unit, Book)",
 };
 
 const QStringList kSentenceBook = {
     "CREATE TABLE TB_Sentence (JuZi TEXT, JuYi TEXT, Sound_Vq BLOB, Sound_Chi BLOB, Lesson TEXT, "
     "Unit TEXT, Book TEXT)",
-    "CREATE INDEX TB_Sentence_Lesson ON TB_Sentence (Lesson)",
+    "CREATE INDEX TB_Sentence_Lesson ON TB_Sentence (Lesson, Unit, Book)",
 };
 
 const QStringList kUser = {

@@ -40,6 +40,36 @@ bool dropTable(QSqlDatabase& db, const QString& table) {
     return query.exec(QStringLiteral("DROP TABLE IF EXISTS ") + quoted(table));
 }
 
+namespace {
+
+// Replaces toTable with the definition create and the rows next() gives (false when none is
+// left), in one transaction on the target.
+bool replaceTable(const QString& create, QSqlDatabase& to, const QString& toTable,
+                  const QStringList& fields, const std::function<bool(QVector<QVariant>&)>& next) {
+    if (create.isEmpty() || !to.transaction()) return false;
+    bool ok = false;
+    {
+        QSqlQuery target(to);
+        ok = target.exec(QStringLiteral("DROP TABLE IF EXISTS ") + quoted(toTable)) &&
+             target.exec(create);
+        QStringList names, marks;
+        for (const QString& field : fields) {
+            names << quoted(field);
+            marks << QStringLiteral("?");
+        }
+        ok = ok && target.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(quoted(toTable), names.join(','), marks.join(',')));
+        QVector<QVariant> values;
+        while (ok && next(values)) {
+            for (int i = 0; i < fields.size(); ++i) target.bindValue(i, values.value(i));
+            ok = target.exec();
+        }
+    }
+    return ok ? to.commit() : (to.rollback(), false);
+}
+
+}  // namespace
+
 bool copyTable(QSqlDatabase& from, const QString& fromTable, QSqlDatabase& to,
                const QString& toTable) {
     const QString create = createStatement(from, fromTable, toTable);
@@ -47,25 +77,25 @@ bool copyTable(QSqlDatabase& from, const QString& fromTable, QSqlDatabase& to,
     QSqlQuery source(from);
     source.setForwardOnly(true);
     if (!source.exec(QStringLiteral("SELECT * FROM ") + quoted(fromTable))) return false;
+    const QSqlRecord columns = source.record();
+    QStringList fields;
+    for (int i = 0; i < columns.count(); ++i) fields << columns.fieldName(i);
+    return replaceTable(create, to, toTable, fields, [&](QVector<QVariant>& values) {
+        if (!source.next()) return false;
+        values.resize(fields.size());
+        for (int i = 0; i < fields.size(); ++i) values[i] = source.value(i);
+        return true;
+    });
+}
 
-    if (!to.transaction()) return false;
-    bool ok = false;
-    {
-        QSqlQuery target(to);
-        ok = target.exec(QStringLiteral("DROP TABLE IF EXISTS ") + quoted(toTable)) &&
-             target.exec(create);
-        const QSqlRecord columns = source.record();
-        QStringList names, marks;
-        for (int i = 0; i < columns.count(); ++i) {
-            names << quoted(columns.fieldName(i));
-            marks << QStringLiteral("?");
-        }
-        ok = ok && target.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(quoted(toTable), names.join(','), marks.join(',')));
-        while (ok && source.next()) {
-            for (int i = 0; i < columns.count(); ++i) target.bindValue(i, source.value(i));
-            ok = target.exec();
-        }
-    }
-    return ok ? to.commit() : (to.rollback(), false);
+bool writeTable(QSqlDatabase& from, const QString& fromTable, QSqlDatabase& to,
+                const QString& toTable, const QStringList& fields, int rowCount,
+                const std::function<QVector<QVariant>(int)>& row) {
+    int next = 0;
+    return replaceTable(createStatement(from, fromTable, toTable), to, toTable, fields,
+                        [&](QVector<QVariant>& values) {
+                            if (next >= rowCount) return false;
+                            values = row(next++);
+                            return true;
+                        });
 }

@@ -4,11 +4,17 @@
 
 namespace {
 
-des_ctx makeContext(const QByteArray& keyString) {
+// A lesson deciphers thousands of fields with one key: each thread keeps the last key's schedule.
+const des_ctx& makeContext(const QByteArray& keyString) {
+    thread_local QByteArray lastKey;
+    thread_local des_ctx ctx;
+    thread_local bool ready = false;
+    if (ready && keyString == lastKey) return ctx;
     const QByteArray key = TextCipher::foldKey(keyString);
-    des_ctx ctx;
     // Weak keys are accepted as they are; the stored texts were made with whatever key folds to.
     des_set_key(&ctx, reinterpret_cast<const uint8_t*>(key.constData()));
+    lastKey = keyString;
+    ready = true;
     return ctx;
 }
 
@@ -38,7 +44,7 @@ QByteArray encryptBlocks(const QByteArray& plain, const QByteArray& keyString) {
     QByteArray data = plain;
     const qsizetype padded = std::max<qsizetype>(DES_BLOCK_SIZE, (data.size() + 7) / 8 * 8);
     data.append(QByteArray(padded - data.size(), '\0'));
-    des_ctx ctx = makeContext(keyString);
+    const des_ctx& ctx = makeContext(keyString);
     QByteArray out(data.size(), '\0');
     des_encrypt(&ctx, static_cast<size_t>(data.size()), reinterpret_cast<uint8_t*>(out.data()),
                 reinterpret_cast<const uint8_t*>(data.constData()));
@@ -47,7 +53,7 @@ QByteArray encryptBlocks(const QByteArray& plain, const QByteArray& keyString) {
 
 QByteArray decryptBlocks(const QByteArray& cipher, const QByteArray& keyString) {
     if (cipher.isEmpty() || cipher.size() % DES_BLOCK_SIZE != 0) return {};
-    des_ctx ctx = makeContext(keyString);
+    const des_ctx& ctx = makeContext(keyString);
     QByteArray out(cipher.size(), '\0');
     des_decrypt(&ctx, static_cast<size_t>(cipher.size()), reinterpret_cast<uint8_t*>(out.data()),
                 reinterpret_cast<const uint8_t*>(cipher.constData()));

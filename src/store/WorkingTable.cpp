@@ -1,5 +1,6 @@
 #include "store/WorkingTable.h"
 
+#include "store/BulkInsert.h"
 #include "store/Databases.h"
 #include "store/TableCopy.h"
 #include "store/TableScript.h"
@@ -60,6 +61,11 @@ void WorkingTable::close() {
 
 bool WorkingTable::loadRows() {
     insert_.reset();
+    // A reopen re-reads the same table: rows whose clips are in the book keep them.
+    QHash<qint64, Row> inBook;
+    for (Row& row : rows_) {
+        if (row.inBook != 0) inBook.insert(row.id, std::move(row));
+    }
     rows_.clear();
     fields_.clear();
     columns_.clear();
@@ -81,8 +87,16 @@ bool WorkingTable::loadRows() {
     idColumn_ = column(QStringLiteral("ID"));
     const int width = static_cast<int>(fields_.size());
     while (query.next()) {
-        Row row{query.value(0).toLongLong(), QVector<QVariant>(width)};
+        Row row;
+        row.id = query.value(0).toLongLong();
+        row.values.resize(width);
         for (int i = 0; i < width; ++i) row.values[i] = query.value(i + 1);
+        const auto kept = inBook.constFind(row.id);
+        if (kept != inBook.constEnd()) {
+            row.clips = kept->clips;
+            row.key = kept->key;
+            row.inBook = kept->inBook;
+        }
         rows_.push_back(std::move(row));
     }
     return true;
@@ -131,7 +145,21 @@ QVariant WorkingTable::value(const QString& field) const {
 QVariant WorkingTable::valueAt(int recNo, const QString& field) const {
     const int c = column(field);
     if (c < 0 || recNo < 1 || recNo > recordCount()) return {};
-    return rows_[static_cast<size_t>(recNo - 1)].values[c];
+    return read(rows_[static_cast<size_t>(recNo - 1)], c);
+}
+
+QVariant WorkingTable::read(const Row& row, int column) const {
+    if (row.inBook & (1u << column)) return row.clips->fetch(fields_[column], row.key);
+    return row.values[column];
+}
+
+quint32 WorkingTable::columnBits(const QStringList& fields) const {
+    quint32 bits = 0;
+    for (const QString& field : fields) {
+        const int c = column(field);
+        if (c >= 0 && c < 32) bits |= 1u << c;
+    }
+    return bits;
 }
 
 bool WorkingTable::setValue(const QString& field, const QVariant& value) {
@@ -147,7 +175,9 @@ bool WorkingTable::setValue(const QString& field, const QVariant& value) {
         reportDatabaseError(query.lastError().text());
         return false;
     }
-    rows_[static_cast<size_t>(current_)].values[c] = value;
+    Row& row = rows_[static_cast<size_t>(current_)];
+    row.values[c] = value;
+    row.inBook &= ~(1u << c);
     if (hold_ == 0) emit rowChanged(current_);
     return true;
 }
@@ -183,14 +213,66 @@ bool WorkingTable::append(const QVariantMap& values) {
         const int c = column(it.key());
         if (c >= 0) row[c] = it.value();
     }
-    qint64 id = 0;
-    if (!insertRow(row, &id)) return false;
-    if (idColumn_ >= 0) row[idColumn_] = id;
     beginChange();
-    rows_.push_back({id, row});
+    Row added;
+    added.values = std::move(row);
+    const bool ok = pushRow(std::move(added));
     endChange();
-    setCurrent(recordCount() - 1, true);
+    if (ok) setCurrent(recordCount() - 1, true);
+    return ok;
+}
+
+bool WorkingTable::pushRow(Row row) {
+    qint64 id = 0;
+    if (!insertRow(row.values, &id)) return false;
+    row.id = id;
+    if (idColumn_ >= 0) row.values[idColumn_] = id;
+    rows_.push_back(std::move(row));
     return true;
+}
+
+bool WorkingTable::appendRows(std::vector<SourceRow> rows,
+                              const std::shared_ptr<const ClipSource>& clips) {
+    if (!open_) return false;
+    const quint32 inBook = clips ? columnBits(clips->fields()) : 0;
+    QSqlDatabase db = memory();
+    QStringList columns = fields_;
+    if (idColumn_ >= 0) columns.removeAt(idColumn_);  // the engine numbers the rows
+    holdNotifications();
+    const size_t before = rows_.size();
+    rows_.reserve(before + rows.size());
+    const bool transaction = db.transaction();
+    bool ok = true;
+    {
+        BulkInsert insert(db, table_, columns);
+        for (SourceRow& source : rows) {
+            Row row;
+            row.values = std::move(source.values);
+            row.values.resize(fields_.size());
+            if (inBook) {
+                row.clips = clips;
+                row.key = source.key;
+                row.inBook = inBook;
+                for (int c = 0; c < fields_.size(); ++c) {
+                    if (inBook & (1u << c)) row.values[c] = QVariant();
+                }
+            }
+            if (!insert.insert(row.values, idColumn_, &row.id)) {
+                reportDatabaseError(insert.error());
+                ok = false;
+                break;
+            }
+            if (idColumn_ >= 0) row.values[idColumn_] = row.id;
+            rows_.push_back(std::move(row));
+        }
+    }
+    if (transaction) ok = (ok ? db.commit() : db.rollback()) && ok;
+    // The mirror holds what the engine holds.
+    if (!ok && transaction)
+        rows_.erase(rows_.begin() + static_cast<qsizetype>(before), rows_.end());
+    first();
+    releaseNotifications();
+    return ok;
 }
 
 bool WorkingTable::removeCurrent() {
@@ -212,13 +294,10 @@ bool WorkingTable::removeCurrent() {
 
 bool WorkingTable::moveCurrentToBack() {
     if (rows_.empty()) return false;
-    QVariantMap kept;
-    const Row& row = rows_[static_cast<size_t>(current_)];
-    for (int i = 0; i < fields_.size(); ++i) {
-        if (i != idColumn_) kept.insert(fields_[i], row.values[i]);
-    }
+    // Every field goes along, and so do the clips still in the book.
+    Row kept = rows_[static_cast<size_t>(current_)];
     holdNotifications();
-    const bool ok = removeCurrent() && append(kept);
+    const bool ok = removeCurrent() && pushRow(std::move(kept));
     first();
     releaseNotifications();
     return ok;
@@ -248,8 +327,14 @@ void WorkingTable::endChange() {
 bool WorkingTable::saveTo(const QString& alias, const QString& savedTable) const {
     QSqlDatabase from = memory();
     QSqlDatabase to = Databases::instance().database(alias);
-    if (!to.isOpen()) return false;
-    return copyTable(from, table_, to, savedTable);
+    if (!to.isOpen() || !open_) return false;
+    return writeTable(from, table_, to, savedTable, fields_, recordCount(), [this](int r) {
+        const Row& row = rows_[static_cast<size_t>(r)];
+        if (row.inBook == 0) return row.values;
+        QVector<QVariant> values = row.values;
+        for (int c = 0; c < fields_.size(); ++c) values[c] = read(row, c);
+        return values;
+    });
 }
 
 bool WorkingTable::restoreFrom(const QString& alias, const QString& savedTable) {

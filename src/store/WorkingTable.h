@@ -7,13 +7,18 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <memory>
 #include <optional>
 #include <vector>
+
+#include "store/ClipSource.h"
 
 // A frame's copy of its lesson: a table in the in-memory database "MEMORY" with a cursor over its
 // rows in ID order. Displays, speaking and judging work on the current record; drills use it as a
 // queue (remove the current word, move it to the back). Rows are mirrored in memory so moving,
-// counting and reading never query the engine.
+// counting and reading never query the engine. A lesson's rows may leave their clip fields in the
+// book (see appendRows): such a field reads from the book when asked for and is written out in
+// full when the table is saved.
 class WorkingTable : public QObject {
     Q_OBJECT
   public:
@@ -43,6 +48,7 @@ class WorkingTable : public QObject {
     bool prior();  // false (and no move) on the first record
     void moveTo(int recNo);
 
+    // A clip field left in the book is read from it here (one row, by key).
     QVariant value(const QString& field) const;
     QString text(const QString& field) const { return value(field).toString(); }
     QByteArray blob(const QString& field) const { return value(field).toByteArray(); }
@@ -52,6 +58,17 @@ class WorkingTable : public QObject {
 
     // Appends a record (fields not given stay null) and makes it current.
     bool append(const QVariantMap& values);
+
+    // A row of a lesson: values in fields() order (the ID is assigned) and the rowid of its
+    // source row, whose clip fields stay there.
+    struct SourceRow {
+        QVector<QVariant> values;
+        qint64 key = 0;
+    };
+    // Appends rows in one transaction, their clip fields (clips->fields()) left in the book,
+    // notifications held; the table then goes to its first record. Without clips the rows are
+    // stored as given.
+    bool appendRows(std::vector<SourceRow> rows, const std::shared_ptr<const ClipSource>& clips);
     // Deletes the current record; the following one becomes current, or the preceding one
     // when the last was deleted.
     bool removeCurrent();
@@ -64,16 +81,12 @@ class WorkingTable : public QObject {
     void holdNotifications();
     void releaseNotifications();
 
-    // Copies the table into another database (e.g. "UnFinishedDB"), replacing its table there.
+    // Copies the table into another database (e.g. "UnFinishedDB"), replacing its table there;
+    // clips left in the book are read and written with their rows, so the copy stands alone.
     bool saveTo(const QString& alias, const QString& savedTable) const;
     // Replaces this table with a copy of a saved table and opens it on the first record.
     // False (and the working table left closed) when the saved table is missing or damaged.
     bool restoreFrom(const QString& alias, const QString& savedTable);
-
-    // The rows as stored (for views): one value per field in fields() order.
-    const QVector<QVariant>& rowValues(int row) const {
-        return rows_[static_cast<size_t>(row)].values;
-    }
 
   signals:
     // The current record changed: a move, an append, a removal or a reload.
@@ -88,11 +101,18 @@ class WorkingTable : public QObject {
     struct Row {
         qint64 id = 0;
         QVector<QVariant> values;
+        // Clip fields still in the book: a bit per column, read from clips by key.
+        std::shared_ptr<const ClipSource> clips;
+        qint64 key = 0;
+        quint32 inBook = 0;
     };
     QSqlDatabase memory() const;
     int column(const QString& field) const;
     bool loadRows();
     bool insertRow(const QVector<QVariant>& values, qint64* id);
+    bool pushRow(Row row);
+    QVariant read(const Row& row, int column) const;
+    quint32 columnBits(const QStringList& fields) const;
     void setCurrent(int index, bool force);
     void beginChange();
     void endChange();

@@ -1,13 +1,16 @@
 #include "frames/words/WordLesson.h"
 
-#include "store/OrderedCopy.h"
-#include "store/Query.h"
+#include "store/ClipSource.h"
+#include "store/Databases.h"
 #include "store/StoreKeys.h"
 #include "store/WorkingTable.h"
 #include "store/WorkingTableScripts.h"
 
 #include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <algorithm>
+#include <memory>
 
 namespace WordLesson {
 
@@ -38,30 +41,53 @@ QString meaningText(const QVariant& ciXing, const QVariant& ciYi, bool noneText)
 
 int load(WorkingTable& table, const QString& lesson, bool random, Variant variant,
          const StoreKeys::FieldKeys& keys) {
-    Query source("Word_Data", {"select *", "From TB_Word", "Where Lesson=:dept1"});
-    source.setParam("dept1", lesson);
     table.create(tableScript(variant));
-    if (!source.open()) {
+    const QStringList fields = table.fields();
+    const auto at = [&fields](const char* field) {
+        return static_cast<int>(fields.indexOf(QLatin1String(field)));
+    };
+    // Source columns in query order and where each goes; the clips stay in the book and are read
+    // when a word is played.
+    const int columns[] = {at("DanCi"),  at("YinBiao"), at("CiXing"), at("CiYi"),
+                           at("Lesson"), at("Unit"),    at("Book")};
+    const int flag = at("GD_Flag");
+    QSqlDatabase db = Databases::instance().database(QStringLiteral("Word_Data"));
+    QSqlQuery source(db);
+    source.setForwardOnly(true);
+    source.prepare(
+        QStringLiteral("select rowid, DanCi, YinBiao, CiXing, CiYi, Lesson, Unit, Book "
+                       "From TB_Word Where Lesson=:dept1"));
+    source.bindValue(QStringLiteral(":dept1"), lesson);
+    if (!db.isOpen() || !source.exec()) {
+        if (db.isOpen()) reportDatabaseError(source.lastError().text());
         table.first();
         return 0;
     }
-    const int total = source.recordCount();
-    const auto decipher = [&keys](StoreKeys::Field field, const QVariant& stored) {
-        return stored.isNull() ? QVariant()
-                               : QVariant(StoreKeys::decipher(field, stored.toString(), keys));
-    };
-    copyRowsInOrder(source, studyOrder(total, random), table, [&](const QSqlRecord& r) {
-        return QVariantMap{{"DanCi", decipher(StoreKeys::Field::DanCi, r.value("DanCi"))},
-                           {"YinBiao", r.value("YinBiao").toString()},
-                           {"CiXing", r.value("CiXing").toString()},
-                           {"CiYi", decipher(StoreKeys::Field::CiYi, r.value("CiYi"))},
-                           {"Sound_Vq", r.value("Sound_Vq")},
-                           {"Sound_Chi", r.value("Sound_Chi")},
-                           {"Lesson", r.value("Lesson").toString()},
-                           {"Unit", r.value("Unit").toString()},
-                           {"Book", r.value("Book").toString()},
-                           {"GD_Flag", QStringLiteral("0")}};
-    });
+    const QVariant unset = QStringLiteral("0");
+    std::vector<WorkingTable::SourceRow> found;
+    while (source.next()) {
+        WorkingTable::SourceRow row{QVector<QVariant>(fields.size()), source.value(0).toLongLong()};
+        for (int i = 0; i < 7; ++i) {
+            const QVariant value = source.value(i + 1);
+            if (i == 0 || i == 3) {
+                const auto field = i == 0 ? StoreKeys::Field::DanCi : StoreKeys::Field::CiYi;
+                if (!value.isNull())
+                    row.values[columns[i]] = StoreKeys::decipher(field, value.toString(), keys);
+            } else {
+                row.values[columns[i]] = value.toString();
+            }
+        }
+        row.values[flag] = unset;
+        found.push_back(std::move(row));
+    }
+    const int total = static_cast<int>(found.size());
+    std::vector<WorkingTable::SourceRow> rows;
+    rows.reserve(found.size());
+    for (int recNo : studyOrder(total, random)) rows.push_back(std::move(found[recNo - 1]));
+    table.appendRows(std::move(rows),
+                     std::make_shared<const ClipSource>(
+                         QStringLiteral("Word_Data"), QStringLiteral("TB_Word"),
+                         QStringList{QStringLiteral("Sound_Vq"), QStringLiteral("Sound_Chi")}));
     return total;
 }
 

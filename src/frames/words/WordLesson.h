@@ -31,7 +31,8 @@ QList<int> studyOrder(int total, bool random);
 QString meaningText(const QVariant& ciXing, const QVariant& ciYi, bool noneText = true);
 
 // Loads the lesson into table (created anew), positioned on its first record; returns the number
-// of words. DanCi and CiYi are deciphered with keys; GD_Flag starts at "0".
+// of words. DanCi and CiYi are deciphered with keys; GD_Flag starts at "0". The two clips stay in
+// the book: the table reads a word's clip by its key when the clip is asked for.
 int load(WorkingTable& table, const QString& lesson, bool random, Variant variant,
          const StoreKeys::FieldKeys& keys);
 

@@ -1,6 +1,7 @@
 #include "WordFixture.h"
 
 #include "audio/Player.h"
+#include "components/ClipRoutine.h"
 #include "components/StudyIcons.h"
 #include "components/WordSettingsStrip.h"
 #include "core/Clock.h"
@@ -12,9 +13,14 @@
 #include "frames/words/WordByWordPage.h"
 #include "shell/TAboutForm.h"
 #include "shell/TMainForm.h"
+#include "store/Databases.h"
+#include "store/Schema.h"
+#include "store/StoreKeys.h"
 #include "support/WavBytes.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -329,6 +335,60 @@ TEST_F(WordDrillsTest, LeavingWithWordsLeftAsksToContinueOnTheNextStart) {
         EXPECT_EQ(settings().readInteger("WordSteno", "FinishProgress", -1), 0);
         fx.main().FirstPage_SpeedButtonClick();
     }
+}
+
+// The book is replaced between two runs of the program (a course update): the saved drill plays
+// the clips it was saved with, and a fresh load finds the words gone and plays nothing.
+TEST_F(WordDrillsTest, ResumedDrillPlaysItsSavedClipsAfterTheBookIsReplaced) {
+    enter(TWordFrame01::WordByWord);
+    for (int i = 0; i < 3; ++i) frame().table().removeCurrent();
+    fx.main().FirstPage_SpeedButtonClick();  // closing saves the queue with its clips
+    Databases::instance().release("Word_Data");
+    ASSERT_TRUE(QFile::remove(fx.folder.root() + "Data/xd.dat"));
+    Databases::instance().bind("Replace", "Data\\xd.dat", Databases::Access::Create);
+    {
+        QSqlDatabase db = Databases::instance().database("Replace");
+        ASSERT_TRUE(Schema::create(db, Schema::Kind::WordBook));
+    }
+    Databases::instance().release("Replace");
+
+    fx.dialogs.answerMessage(Dialogs::Yes);
+    fx.openWordFrame();
+    ASSERT_EQ(frame().table().recordCount(), 17);
+    Player& player = fx.hub().SoundPlay();
+    QFile clip(ClipRoutine::filePath());
+    for (const auto& [voice, wav] : {std::pair{0, silentWav(200)}, std::pair{1, silentWav(100)}}) {
+        SCOPED_TRACE(voice);
+        player.close(3);
+        frame().table().last();
+        frame().speak(voice);
+        EXPECT_EQ(player.status(3), Player::Playing);
+        ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
+        EXPECT_EQ(clip.readAll(), wav);
+        clip.close();
+    }
+
+    // A word whose row is gone from the book has no clip: nothing plays, the drill goes on.
+    fx.main().FirstPage_SpeedButtonClick();
+    settings().writeInteger("WordSteno", "FinishProgress", 0);
+    Databases::instance().bind("Replace", "Data\\xd.dat", Databases::Access::ReadWrite);
+    {
+        QSqlQuery q(Databases::instance().database("Replace"));
+        ASSERT_TRUE(q.exec("insert into TB_Word (DanCi, Lesson) values ('" +
+                           StoreKeys::encipher(StoreKeys::Field::DanCi, "solo") +
+                           "', '现代西班牙语第一册第01课')"));
+    }
+    enter(TWordFrame01::WordByWord);
+    ASSERT_EQ(frame().table().recordCount(), 1);
+    {
+        QSqlQuery q(Databases::instance().database("Replace"));
+        ASSERT_TRUE(q.exec("delete from TB_Word"));
+    }
+    Databases::instance().release("Replace");
+    player.close(3);
+    frame().speak(0);
+    EXPECT_EQ(player.status(3), Player::Idle);
+    EXPECT_EQ(zc().word->text(), "solo");
 }
 
 }  // namespace

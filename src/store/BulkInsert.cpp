@@ -1,0 +1,78 @@
+#include "store/BulkInsert.h"
+
+#include <sqlite3.h>
+#include <QSqlDriver>
+
+namespace {
+
+QString quoted(const QString& name) {
+    return '"' + QString(name).replace('"', QStringLiteral("\"\"")) + '"';
+}
+
+sqlite3* handleOf(const QSqlDatabase& db) {
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// The same storage classes the Qt driver gives each value type.
+int bind(sqlite3_stmt* statement, int index, const QVariant& value) {
+    if (value.isNull()) return sqlite3_bind_null(statement, index);
+    switch (value.typeId()) {
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()),
+                                     SQLITE_TRANSIENT);
+        }
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Bool:
+            return sqlite3_bind_int64(statement, index, value.toLongLong());
+        case QMetaType::Double:
+            return sqlite3_bind_double(statement, index, value.toDouble());
+        default: {
+            const QString text = value.toString();
+            return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size()) * 2,
+                                       SQLITE_TRANSIENT);
+        }
+    }
+}
+
+}  // namespace
+
+BulkInsert::BulkInsert(const QSqlDatabase& db, const QString& table, const QStringList& columns)
+    : db_(handleOf(db)) {
+    if (!db_) return;
+    QStringList names, marks;
+    for (const QString& column : columns) {
+        names << quoted(column);
+        marks << QStringLiteral("?");
+    }
+    const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(quoted(table), names.join(','), marks.join(','))
+                               .toUtf8();
+    if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &statement_, nullptr) !=
+        SQLITE_OK)
+        statement_ = nullptr;
+}
+
+BulkInsert::~BulkInsert() {
+    sqlite3_finalize(statement_);
+}
+
+bool BulkInsert::insert(const QVector<QVariant>& values, int skip, qint64* rowid) {
+    if (!statement_) return false;
+    sqlite3_reset(statement_);
+    int index = 0;
+    for (int i = 0; i < values.size(); ++i) {
+        if (i != skip && bind(statement_, ++index, values[i]) != SQLITE_OK) return false;
+    }
+    if (sqlite3_step(statement_) != SQLITE_DONE) return false;
+    *rowid = sqlite3_last_insert_rowid(db_);
+    return true;
+}
+
+QString BulkInsert::error() const {
+    return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("no SQLite connection");
+}
