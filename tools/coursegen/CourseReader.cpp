@@ -156,13 +156,13 @@ bool clipColumnOk(const QString& clip, const SourceRef& ref, Diagnostics& diag) 
     return true;
 }
 
-// Takes the spoken-form columns ("es=…", "zh=…") after the first `required` columns out of
-// `cols`, so that the columns left keep their positions; false (and an error) when a spoken
-// form is empty, given twice, or in Chinese where only Spanish is said.
-bool takeSpoken(QStringList& cols, int required, bool chinese, SpokenForms& spoken,
-                const SourceRef& ref, Diagnostics& diag) {
+// Takes the spoken-form columns ("es=…", "zh=…") out of `cols`, so that the columns left keep
+// their positions; false (and an error) when a spoken form is empty, given twice, or in
+// Chinese where only Spanish is said.
+bool takeSpoken(QStringList& cols, bool chinese, SpokenForms& spoken, const SourceRef& ref,
+                Diagnostics& diag) {
     bool ok = true;
-    for (int i = int(cols.size()) - 1; i >= required; --i) {
+    for (int i = int(cols.size()) - 1; i >= 1; --i) {
         const QString col = cols[i];
         if (!isSpokenColumn(col)) continue;
         cols.removeAt(i);
@@ -220,7 +220,7 @@ void readLessonFolder(const QString& folder, const QString& sub,
 
 std::optional<WordEntry> parseWord(QStringList cols, const SourceRef& ref, Diagnostics& diag) {
     SpokenForms spoken;
-    if (!takeSpoken(cols, 4, true, spoken, ref, diag)) return std::nullopt;
+    if (!takeSpoken(cols, true, spoken, ref, diag)) return std::nullopt;
     if (cols.size() < 4 || cols.size() > 6) {
         diag.error(ref,
                    QStringLiteral("expected 4 to 6 TAB-separated columns (word, phonetic, part "
@@ -242,7 +242,7 @@ std::optional<WordEntry> parseWord(QStringList cols, const SourceRef& ref, Diagn
 std::optional<SentenceEntry> parseSentence(QStringList cols, const SourceRef& ref,
                                            Diagnostics& diag) {
     SpokenForms spoken;
-    if (!takeSpoken(cols, 2, true, spoken, ref, diag)) return std::nullopt;
+    if (!takeSpoken(cols, true, spoken, ref, diag)) return std::nullopt;
     if (cols.size() < 2 || cols.size() > 4) {
         diag.error(ref, QStringLiteral("expected 2 to 4 TAB-separated columns (sentence, "
                                        "translation, [Spanish clip], [Chinese clip]) besides "
@@ -295,7 +295,7 @@ void readSounds(Course& course, Diagnostics& diag) {
             QStringList cols = columnsOf(line.text);
             const QString directive = cols.value(0);
             SpokenForms spoken;
-            if (!takeSpoken(cols, 2, false, spoken, ref, diag)) continue;
+            if (!takeSpoken(cols, false, spoken, ref, diag)) continue;
             if (!spoken.spanish.isEmpty() && directive != "speak" && directive != "sample" &&
                 directive != "combine") {
                 diag.error(ref, QStringLiteral("an es= column belongs to a speak, sample or "

@@ -10,15 +10,14 @@ namespace {
 
 const QString kNounTags[] = {QStringLiteral("m."), QStringLiteral("f."), QStringLiteral("m./f.")};
 
-// Nasal assimilation: the nasal written before a consonant. Stops after a nasal: what a
-// fricative allophone becomes there.
+// Nasal assimilation: the nasal written before a consonant (m before n stays: himno).
 struct Rule {
     QString before;  // a consonant, as written in the transcription
     QString nasal;   // the nasal it takes
 };
 const Rule kAssimilation[] = {
-    {"k", "ŋ"}, {"ɡ", "ŋ"}, {"x", "ŋ"},  {"p", "m"}, {"b", "m"},
-    {"m", "m"}, {"f", "ɱ"}, {"tʃ", "ɲ"}, {"ʝ", "ɲ"},
+    {"k", "ŋ"}, {"ɡ", "ŋ"}, {"x", "ŋ"}, {"p", "m"}, {"b", "m"}, {"m", "m"}, {"f", "ɱ"}, {"tʃ", "ɲ"},
+    {"ʝ", "ɲ"}, {"t", "n"}, {"d", "n"}, {"s", "n"}, {"θ", "n"}, {"l", "n"}, {"ɾ", "n"}, {"r", "n"},
 };
 const QString kNasals = QStringLiteral("nmŋɱɲ");
 
@@ -125,10 +124,13 @@ QStringList phoneticProblems(const QString& ipa) {
     for (int i = 0; i + 1 < phones.size(); ++i) {
         if (!kNasals.contains(phones[i])) continue;
         const QString rest = phones.mid(i + 1);
+        // The first rule that matches: tʃ before t.
         for (const Rule& rule : kAssimilation) {
-            if (!rest.startsWith(rule.before) || phones[i] == rule.nasal[0]) continue;
-            problems << QStringLiteral("'%1': a nasal before [%2] is written [%3]")
-                            .arg(ipa, rule.before, rule.nasal);
+            if (!rest.startsWith(rule.before)) continue;
+            if (phones[i] != rule.nasal[0])
+                problems << QStringLiteral("'%1': a nasal before [%2] is written [%3]")
+                                .arg(ipa, rule.before, rule.nasal);
+            break;
         }
         static const QHash<QChar, QChar> stops = {{u'β', 'b'}, {u'ð', 'd'}, {u'ɣ', u'ɡ'}};
         if (stops.contains(rest[0]))
