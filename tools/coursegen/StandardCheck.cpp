@@ -90,7 +90,7 @@ void checkNounPhrase(const WordEntry& e, const QSet<QString>& nouns, Diagnostics
     QStringList words = e.word.toLower().split(' ', Qt::SkipEmptyParts);
     for (QString& w : words) w.remove(edge);
     if (words.size() < 2) return;
-    static const QStringList articles = {"el", "la", "los", "las", "un", "una", "unos", "unas"};
+    static const QStringList articles = {"el", "la", "los", "las"};
     if (articles.contains(words[0]) || nouns.contains(words[0]))
         diag.warning(e.ref, QStringLiteral("'%1' is a noun phrase: tag it with its gender (m., "
                                            "f. or m./f.), not phr.")
