@@ -61,6 +61,19 @@ TEST(Speech, StoredSpeechHasSilentEdges) {
     }
 }
 
+// A spoken form may give espeak-ng phonemes: "[[k'aJe]]" is said like "caye", not spelt out.
+TEST(Speech, PhonemesBetweenDoubleBracketsAreSaid) {
+    coursegen::EspeakSpeech speech;
+    using coursegen::Voice;
+    const auto phonemes = speech.synthesize(Voice::Spanish, "[[k'aJe]]");
+    const auto respelt = speech.synthesize(Voice::Spanish, "caye");
+    const auto inSentence = speech.synthesize(Voice::Spanish, "hasta [[lw'eQo]]");
+    const auto plain = speech.synthesize(Voice::Spanish, "hasta luego");
+    ASSERT_TRUE(phonemes && respelt && inSentence && plain);
+    EXPECT_LT(phonemes->durationMs(), respelt->durationMs() * 13 / 10);
+    EXPECT_LT(inSentence->durationMs(), plain->durationMs() * 13 / 10);
+}
+
 TEST(Speech, SameTextSameSamplesWhateverWasSaidBefore) {
     coursegen::EspeakSpeech speech;
     using coursegen::Voice;
