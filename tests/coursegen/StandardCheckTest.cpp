@@ -107,7 +107,7 @@ TEST(StandardCheck, EachFaultIsAWarningAtItsLine) {
     }
 }
 
-TEST(StandardCheck, NasalsFollowTheConsonantAfterThem) {
+TEST(StandardCheck, NasalsAndGlidesFollowTheSoundsAroundThem) {
     const struct {
         const char* ipa;
         const char* problem;  // part of the one message expected, or empty for none
@@ -134,6 +134,13 @@ TEST(StandardCheck, NasalsFollowTheConsonantAfterThem) {
         {"[ˈun ˈβa.so]", "after a nasal [β] is the stop [b]"},
         {"[ˈkan.ðo]", "after a nasal [ð] is the stop [d]"},
         {"[ˈteŋ.ɣo]", "after a nasal [ɣ] is the stop [ɡ]"},
+        {"[sei̯s]", ""},
+        {"[ˈau̯.la]", ""},
+        {"[ˈbjen]", ""},
+        {"[ˈkwi.ða.ðo]", ""},
+        {"[sejs]", "the glide after a vowel is written [i̯]/[u̯]"},
+        {"[ˈaw.la]", "the glide after a vowel is written [i̯]/[u̯]"},
+        {"[ˈbi̯en]", "the glide before a vowel is written [j]/[w]"},
     };
     for (const auto& c : cases) {
         const QStringList problems = coursegen::phoneticProblems(u(c.ipa));

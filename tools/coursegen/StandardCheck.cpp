@@ -121,6 +121,16 @@ QStringList phoneticProblems(const QString& ipa) {
     if (ipa.contains(u'ʎ'))
         problems << QStringLiteral("'%1' has [ʎ]; the course writes ll as [ʝ]").arg(ipa);
     const QString phones = phonesOf(ipa).replace('g', u'ɡ');
+    // Diphthongs: the glide before the vowel is [j]/[w], the one after it [i̯]/[u̯].
+    static const QRegularExpression falling(QStringLiteral("[aeiou][jw](?![aeiou])"));
+    static const QRegularExpression rising(QStringLiteral("[iu]\\x{032F}[aeiou]"));
+    if (phones.contains(falling))
+        problems << QStringLiteral("'%1': the glide after a vowel is written [i̯]/[u̯] (hoy [oi̯])")
+                        .arg(ipa);
+    if (phones.contains(rising))
+        problems << QStringLiteral(
+                        "'%1': the glide before a vowel is written [j]/[w] (bien [bjen])")
+                        .arg(ipa);
     for (int i = 0; i + 1 < phones.size(); ++i) {
         if (!kNasals.contains(phones[i])) continue;
         const QString rest = phones.mid(i + 1);
