@@ -69,6 +69,17 @@ TEST(StandardCheck, EachFaultIsAWarningAtItsLine) {
          "says [ʎ]"},
         {w4, "es=siya", "es=[[s'il^a]]", "the spoken form 'es=[[s'il^a]]' still says [ʎ]"},
         {w4, "es=siya", "es=[[s'iJa", "'es=[[s'iJa' opens phonemes with [[ and does not close"},
+        // Diphthongs the voice splits.
+        {w4, "mesa\t[ˈme.sa]\tf.\t桌子", "prueba\t[ˈpɾwe.βa]\tf.\t考试",
+         "第04课.tsv:3: warning: 'prueba': the Spanish voice says 'prueba' with two syllables"},
+        {w4, "mesa\t[ˈme.sa]\tf.\t桌子", "prueba\t[ˈpɾwe.βa]\tf.\t考试\tes=[[p**w'eBa]]", nullptr},
+        {s1, "es=Me yamo Pablo.", "es=Me yamo Pablo. Vivo en un barrio.",
+         "warning: 'es=Me yamo Pablo. Vivo en un barrio.': the Spanish voice says 'barrio'"},
+        {s1, "es=Me yamo Pablo.", "es=¡Hasta [[lw'eQo]]! Me yamo Pablo.", nullptr},
+        {s1, "es=Me yamo Pablo.", "es=¡Hasta luego! Me yamo Pablo.", "says 'luego' with two"},
+        {s1, "es=Me yamo Pablo.", "es=Me yamo Pablo, [[R2w'iDo]].", nullptr},
+        {s1, "es=Me yamo Pablo.", "es=Me yamo Pablo. Es bilingüe.", "says 'bilingüe' with two"},
+        {s1, "es=Me yamo Pablo.", "es=Me yamo Mario. Es serio y glorioso.", nullptr},
         // The transcription column.
         {w1, "[ˈɡɾa.θjas]", "[ˈgɾa.θjas]",
          "第01课.tsv:4: warning: '[ˈgɾa.θjas]' has ASCII g; IPA writes ɡ (U+0261)"},

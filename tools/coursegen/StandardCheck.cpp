@@ -64,22 +64,38 @@ void checkChinese(const QString& shown, const QString& spoken, const SourceRef& 
 
 void checkSpanish(const QString& shown, const QString& spoken, const SourceRef& ref,
                   Diagnostics& diag) {
-    if (spoken.startsWith("[[") && !spoken.endsWith("]]")) {
+    if (spoken.count("[[") != spoken.count("]]")) {
         diag.warning(ref, QStringLiteral("the spoken form 'es=%1' opens phonemes with [[ and does "
                                          "not close them with ]]")
                               .arg(spoken));
         return;
     }
+    // What the voice reads by its spelling rules: the spoken form without its phonemes.
+    static const QRegularExpression phonemeRun(QStringLiteral(R"(\[\[.*?\]\])"));
+    QString letters = spoken.isEmpty() ? shown : spoken;
+    QString phonemes;
+    for (auto m = phonemeRun.globalMatch(letters); m.hasNext();) phonemes += m.next().captured();
+    letters.remove(phonemeRun);
     // espeak-ng's phoneme for [ʎ] is l^.
-    const QString said = spoken.isEmpty() ? shown : spoken;
-    const bool phonemes = spoken.startsWith("[[");
-    if (phonemes ? said.contains("l^") : said.contains("ll", Qt::CaseInsensitive))
+    if (letters.contains("ll", Qt::CaseInsensitive) || phonemes.contains("l^"))
         diag.warning(ref,
                      spoken.isEmpty()
                          ? QStringLiteral("'%1': the Spanish voice says ll as [ʎ]; give its "
                                           "spoken form with [ʝ] (es=)")
                                .arg(shown)
                          : QStringLiteral("the spoken form 'es=%1' still says [ʎ]").arg(spoken));
+    // The voice splits an unstressed i/u and the next vowel into two syllables after r at the
+    // start of a word, rr, a consonant with r or l, l at the start of a word, and gü: ruido,
+    // barrio, prueba, biblioteca, luego, bilingüe.
+    static const QRegularExpression split(
+        QStringLiteral(
+            R"(\b\p{L}*?(?:\br|rr|[bcdfgkpt][rl]|\bl)[iu][aeiouáéíóú]\p{L}*|\b\p{L}*?gü[eéií]\p{L}*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = split.match(letters);
+    if (m.hasMatch())
+        diag.warning(ref, QStringLiteral("'%1': the Spanish voice says '%2' with two syllables "
+                                         "for its diphthong; give its spoken form (es=)")
+                              .arg(spoken.isEmpty() ? shown : "es=" + spoken, m.captured()));
 }
 
 // Noun phrases tagged as set phrases: the phrase starts with an article or with a word the
