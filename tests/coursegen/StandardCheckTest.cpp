@@ -49,6 +49,7 @@ TEST(StandardCheck, EachFaultIsAWarningAtItsLine) {
          "问候-常用句型.tsv:1: warning: '我们坐地铁去。' has the 多音字 地"},
         // A note is not said, so a 多音字 inside it needs nothing.
         {w1, "再见", "再见（告别时说）", nullptr},
+        {w1, "再见", "再见（adiós（告别））", nullptr},
         // Latin letters: dropped from the clip when the meaning has no spoken form ...
         {w1, "再见", "T恤衫",
          "第01课.tsv:3: warning: 'T恤衫' has Latin letters, which the "

@@ -76,6 +76,9 @@ TEST(Validation, EachFaultIsReportedAtItsFileAndLine) {
          "第02课.tsv:2: error: clip '../uno.wav' must be a path inside audio/"},
         {"words/现代西班牙语/额外.tsv", "", "hola\t[ˈo.la]\tinterj.\t你好\n",
          "额外.tsv: error: lesson '额外' of book '现代西班牙语' is not listed in catalogue.txt"},
+        {"words/现代西班牙语/现代西班牙语第一册第03课.tsv", "房子；家", "(casa)",
+         "第03课.tsv:2: error: nothing of '(casa)' is left to say in Chinese; give its spoken "
+         "form (zh=)"},
         {"words/现代西班牙语/现代西班牙语第一册第02课.tsv", "一\tuno.wav", "一\tzh=\tuno.wav",
          "第02课.tsv:2: error: the spoken form zh= is empty"},
         {"words/现代西班牙语/现代西班牙语第一册第01课.tsv", "zh=ni3 hao3", "zh=ni3 hao3\tzh=ni3",

@@ -9,19 +9,24 @@ bool isSpokenColumn(const QString& column) {
     return column.startsWith(kSpanishSpokenPrefix) || column.startsWith(kChineseSpokenPrefix);
 }
 
-QString speakableChinese(const QString& meaning) {
+QString withoutNotes(const QString& text) {
     static const QRegularExpression note(QStringLiteral(R"(（[^（）]*）|\([^()]*\))"));
+    QString out = text;
+    // Notes may nest: strip from the inside out.
+    for (QString before; before != out;) {
+        before = out;
+        out.remove(note);
+    }
+    return out;
+}
+
+QString speakableChinese(const QString& meaning) {
     static const QRegularExpression latin(
         QStringLiteral(R"([¡¿]?\p{Latin}+(?:[\s'’\-]+\p{Latin}+)*[!?.]?)"));
     static const QRegularExpression leftover(QStringLiteral(R"([\s\-/'’":]+)"));
     static const QRegularExpression doubled(QStringLiteral("([；，、：])[；，、：]+"));
     static const QRegularExpression edges(QStringLiteral("^[；，、：]+|[；，、：]+$"));
-    QString text = meaning;
-    // Notes may nest: strip from the inside out.
-    for (QString before; before != text;) {
-        before = text;
-        text.remove(note);
-    }
+    QString text = withoutNotes(meaning);
     text.remove(latin);
     text.remove(leftover);
     text.replace(doubled, QStringLiteral("\\1"));

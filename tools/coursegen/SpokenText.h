@@ -16,6 +16,9 @@ inline const QString kChineseSpokenPrefix = QStringLiteral("zh=");
 // "es=…" or "zh=…".
 bool isSpokenColumn(const QString& column);
 
+// The text without its （…）/(…) notes, nested ones too.
+QString withoutNotes(const QString& text);
+
 // The meaning without （…）/(…) notes and Latin-letter fragments, with the punctuation those
 // leave behind tidied.
 QString speakableChinese(const QString& meaning);

@@ -52,11 +52,8 @@ void checkChinese(const QString& shown, const QString& spoken, const SourceRef& 
         diag.warning(ref, QStringLiteral("'%1' has the 多音字 %2, which the Chinese voice may "
                                          "misread; give its spoken form (zh=)")
                               .arg(shown, polyphonic));
-    static const QRegularExpression note(QStringLiteral(R"(（[^（）]*）|\([^()]*\))"));
     static const QRegularExpression latin(QStringLiteral(R"(\p{Latin})"));
-    QString outsideNotes = shown;
-    outsideNotes.remove(note);
-    if (outsideNotes.contains(latin))
+    if (withoutNotes(shown).contains(latin))
         diag.warning(ref, QStringLiteral("'%1' has Latin letters, which the Chinese clip leaves "
                                          "out; give its spoken form (zh=)")
                               .arg(shown));
