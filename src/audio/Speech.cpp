@@ -60,7 +60,7 @@ std::optional<Pcm> synthesize(const QString& text, const QString& voice, int tem
     g_target = &samples;
     const espeak_ng_STATUS status =
         espeak_ng_Synthesize(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
-                             espeakCHARS_UTF8, nullptr, nullptr);
+                             espeakCHARS_UTF8 | espeakPHONEMES, nullptr, nullptr);
     espeak_ng_Synchronize();
     g_target = nullptr;
     if (status != ENS_OK || samples.empty()) return std::nullopt;

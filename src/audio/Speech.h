@@ -19,7 +19,8 @@ inline constexpr const char* kChineseVoice = "cmn-latn-pinyin";
 int rateForTempo(int tempo);
 
 // Mono 16-bit speech at espeak-ng's rate (22050 Hz) as float PCM; nullopt when the engine
-// or the voice is missing or the text has nothing to say.
+// or the voice is missing or the text has nothing to say. Text between [[ and ]] is said as
+// espeak-ng phonemes (the course's spoken forms use it where the voice misreads a word).
 std::optional<Pcm> synthesize(const QString& text, const QString& voice, int tempo = 0);
 
 // True when espeak-ng and its data could be initialised.

@@ -42,7 +42,8 @@ float peakOf(const Pcm& pcm, qint64 fromFrame, qint64 toFrame) {
     return peak;
 }
 
-// A synthesized clip: the course format, some speech, and silence over its last 100 ms.
+// A synthesized clip: the course format, some speech, silence over its first 60 ms and its
+// last 100 ms.
 void expectSpeechClip(const QByteArray& mp3, const QString& what) {
     SCOPED_TRACE(what.toStdString());
     const auto pcm = decodeMemory(mp3);
@@ -51,6 +52,7 @@ void expectSpeechClip(const QByteArray& mp3, const QString& what) {
     EXPECT_EQ(pcm->channels, 2);
     EXPECT_GT(pcm->durationMs(), 250);
     EXPECT_GT(peakOf(*pcm, 0, pcm->frames()), 0.05f);
+    EXPECT_LT(peakOf(*pcm, 0, pcm->rate * 60 / 1000), 0.01f);
     EXPECT_LT(peakOf(*pcm, pcm->frames() - pcm->rate / 10, pcm->frames()), 0.01f);
 }
 

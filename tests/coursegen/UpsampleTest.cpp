@@ -2,6 +2,7 @@
 // step.
 #include "ClipMaker.h"
 #include "SpeechSource.h"
+#include "audio/AudioStream.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -36,6 +37,41 @@ TEST(Upsample, SpeechBandTonesComeOutAsTheSameToneAtTwiceTheRate) {
                                                         ideal.samples[size_t(i * 2 + c)])));
         EXPECT_LT(worst, hz < 5000 ? 0.002 : 0.02);
     }
+}
+
+// Speech that is loud from its first sample to its last still gets silent edges: no clipped
+// onset, no click, no cut ending.
+TEST(Speech, StoredSpeechHasSilentEdges) {
+    for (int rate : {22050, 44100}) {
+        SCOPED_TRACE(rate);
+        const Pcm speech = sine(300, rate, 1, 0.5);
+        const auto stored = decodeMemory(coursegen::encodeSpeech(speech));
+        ASSERT_TRUE(stored.has_value());
+        const qint64 ms = stored->rate / 1000;
+        auto peak = [&](qint64 from, qint64 to) {
+            float p = 0;
+            for (qint64 i = from * stored->channels; i < to * stored->channels; ++i)
+                p = std::max(p, std::abs(stored->samples[size_t(i)]));
+            return p;
+        };
+        EXPECT_LT(peak(0, 60 * ms), 0.005f);
+        EXPECT_LT(peak(stored->frames() - 100 * ms, stored->frames()), 0.005f);
+        EXPECT_GT(peak(100 * ms, 400 * ms), 0.3f);
+        EXPECT_NEAR(double(stored->durationMs()), 500.0 + 80 + 150, 60.0);
+    }
+}
+
+// A spoken form may give espeak-ng phonemes: "[[k'aJe]]" is said like "caye", not spelt out.
+TEST(Speech, PhonemesBetweenDoubleBracketsAreSaid) {
+    coursegen::EspeakSpeech speech;
+    using coursegen::Voice;
+    const auto phonemes = speech.synthesize(Voice::Spanish, "[[k'aJe]]");
+    const auto respelt = speech.synthesize(Voice::Spanish, "caye");
+    const auto inSentence = speech.synthesize(Voice::Spanish, "hasta [[lw'eQo]]");
+    const auto plain = speech.synthesize(Voice::Spanish, "hasta luego");
+    ASSERT_TRUE(phonemes && respelt && inSentence && plain);
+    EXPECT_LT(phonemes->durationMs(), respelt->durationMs() * 13 / 10);
+    EXPECT_LT(inSentence->durationMs(), plain->durationMs() * 13 / 10);
 }
 
 TEST(Speech, SameTextSameSamplesWhateverWasSaidBefore) {

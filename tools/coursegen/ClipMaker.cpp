@@ -15,12 +15,13 @@ namespace coursegen {
 namespace {
 
 // Bumped whenever the way clips are made changes, so old cache entries are not reused.
-const QByteArray kRecipe = "clip-v2";
+const QByteArray kRecipe = "clip-v3";
 
 QByteArray formatTag() {
     return QByteArray("mp3 ") + QByteArray::number(kClipRate) + ' ' +
-           QByteArray::number(kClipChannels) + ' ' + QByteArray::number(kClipKbps) + " tail " +
-           QByteArray::number(kClipTailMs) + " lame " + VOCALO_LAME_VERSION;
+           QByteArray::number(kClipChannels) + ' ' + QByteArray::number(kClipKbps) + " lead " +
+           QByteArray::number(kClipLeadMs) + " tail " + QByteArray::number(kClipTailMs) + " lame " +
+           VOCALO_LAME_VERSION;
 }
 
 QByteArray fileHash(const QString& path) {
@@ -76,9 +77,14 @@ Pcm upsampleTwice(const Pcm& in) {
 }
 
 QByteArray encodeSpeech(const Pcm& speech) {
-    Pcm padded = speech.rate * 2 == kClipRate ? upsampleTwice(speech) : speech;
-    const qint64 tail = qint64(padded.rate) * kClipTailMs / 1000 * padded.channels;
-    padded.samples.insert(padded.samples.end(), size_t(tail), 0.0f);
+    // Padded before upsampling, so that the filter's edges fall in silence.
+    Pcm padded = speech;
+    auto silence = [&](int ms) {
+        return size_t(qint64(speech.rate) * ms / 1000 * speech.channels);
+    };
+    padded.samples.insert(padded.samples.begin(), silence(kClipLeadMs), 0.0f);
+    padded.samples.insert(padded.samples.end(), silence(kClipTailMs), 0.0f);
+    if (padded.rate * 2 == kClipRate) padded = upsampleTwice(padded);
     return encodeMp3(padded, kClipKbps, kClipRate, kClipChannels);
 }
 

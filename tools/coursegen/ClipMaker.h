@@ -22,10 +22,12 @@ struct ClipRequest {
 };
 
 // The clip format of the course: 44.1 kHz stereo MP3 at 128 kbit/s; synthesized speech gets
-// 150 ms of silence at its end so that no ending is cut off.
+// 80 ms of silence before it, so that no player clips the onset or clicks, and 150 ms after
+// it, so that no ending is cut off.
 inline constexpr int kClipRate = 44100;
 inline constexpr int kClipChannels = 2;
 inline constexpr int kClipKbps = 128;
+inline constexpr int kClipLeadMs = 80;
 inline constexpr int kClipTailMs = 150;
 
 // Turns clip requests into MP3 bytes through the cache. make() computes every missing clip
@@ -59,7 +61,8 @@ class ClipMaker {
     std::atomic<int> synthesized_{0};
 };
 
-// Speech as it is stored: padded with kClipTailMs of silence and encoded as a course MP3.
+// Speech as it is stored: padded with kClipLeadMs and kClipTailMs of silence and encoded as a
+// course MP3.
 QByteArray encodeSpeech(const Pcm& speech);
 
 // Doubles the sample rate (espeak-ng's 22050 Hz to the clips' 44100 Hz) with a windowed-sinc

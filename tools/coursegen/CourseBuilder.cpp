@@ -6,6 +6,7 @@
 #include "DbFile.h"
 #include "ResourceArt.h"
 #include "SoundEffects.h"
+#include "SpokenText.h"
 #include "core/ProgramFolder.h"
 #include "store/StoreKeys.h"
 
@@ -58,9 +59,12 @@ class Builder {
     }
     int jobs() const { return opt_.jobs > 0 ? opt_.jobs : QThread::idealThreadCount(); }
 
-    ClipRequest request(Voice voice, const QString& text, const QString& recorded,
-                        const SourceRef& ref) const {
-        return {voice, text, recorded.isEmpty() ? QString() : course_.audioPath(recorded), ref};
+    // The clip of a shown text: its recorded file, else speech of its spoken form or of the
+    // text itself.
+    ClipRequest request(Voice voice, const QString& shown, const QString& spoken,
+                        const QString& recorded, const SourceRef& ref) const {
+        return {voice, textToSay(voice, shown, spoken),
+                recorded.isEmpty() ? QString() : course_.audioPath(recorded), ref};
     }
     QString clipKey(const ClipRequest& r) { return clips_.keyOf(r); }
 
@@ -197,9 +201,11 @@ void Builder::addWordBook(const Book& book) {
                                           StoreKeys::encipher(Field::CiYi, e.meaning), QByteArray(),
                                           QByteArray(), lesson.name, unit.name, book.name});
                 clipSlots.push_back(
-                    {0, row, 4, request(Voice::Spanish, e.word, e.clips.spanish, e.ref)});
+                    {0, row, 4,
+                     request(Voice::Spanish, e.word, e.spoken.spanish, e.clips.spanish, e.ref)});
                 clipSlots.push_back(
-                    {0, row, 5, request(Voice::Chinese, e.meaning, e.clips.chinese, e.ref)});
+                    {0, row, 5,
+                     request(Voice::Chinese, e.meaning, e.spoken.chinese, e.clips.chinese, e.ref)});
             }
         }
     }
@@ -224,10 +230,12 @@ void Builder::addSentenceBook(const Book& book) {
                                           StoreKeys::encipher(Field::JuYi, e.translation),
                                           QByteArray(), QByteArray(), lesson.name, unit.name,
                                           book.name});
-                clipSlots.push_back(
-                    {0, row, 2, request(Voice::Spanish, e.sentence, e.clips.spanish, e.ref)});
-                clipSlots.push_back(
-                    {0, row, 3, request(Voice::Chinese, e.translation, e.clips.chinese, e.ref)});
+                clipSlots.push_back({0, row, 2,
+                                     request(Voice::Spanish, e.sentence, e.spoken.spanish,
+                                             e.clips.spanish, e.ref)});
+                clipSlots.push_back({0, row, 3,
+                                     request(Voice::Chinese, e.translation, e.spoken.chinese,
+                                             e.clips.chinese, e.ref)});
             }
         }
     }
@@ -244,18 +252,19 @@ void Builder::addSounds() {
     };
     std::vector<ClipSlot> clipSlots;
     for (const SoundEntry& s : course_.sounds) {
-        clipSlots.push_back(
-            {0, tables[0].rows.size(), 1, request(Voice::Spanish, s.speak, s.clip, s.speakRef)});
+        clipSlots.push_back({0, tables[0].rows.size(), 1,
+                             request(Voice::Spanish, s.speak, s.speakSpoken, s.clip, s.speakRef)});
         // The explanation is stored as UTF-8 HTML.
         tables[0].rows.push_back({s.key, QByteArray(), s.explainHtml.toUtf8()});
         for (const Sample& sample : s.samples) {
-            clipSlots.push_back({1, tables[1].rows.size(), 3,
-                                 request(Voice::Spanish, sample.word, {}, sample.ref)});
+            clipSlots.push_back(
+                {1, tables[1].rows.size(), 3,
+                 request(Voice::Spanish, sample.word, sample.spokenWord, {}, sample.ref)});
             tables[1].rows.push_back({s.key, sample.word, sample.chinese, QByteArray()});
         }
         for (const Combination& c : s.combinations) {
-            clipSlots.push_back(
-                {2, tables[2].rows.size(), 2, request(Voice::Spanish, c.syllable, {}, c.ref)});
+            clipSlots.push_back({2, tables[2].rows.size(), 2,
+                                 request(Voice::Spanish, c.syllable, c.spoken, {}, c.ref)});
             tables[2].rows.push_back({s.key, c.syllable, QByteArray()});
         }
     }

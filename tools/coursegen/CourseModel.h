@@ -37,15 +37,23 @@ struct RecordedClips {
     QString chinese;
 };
 
+// What the clips say instead of the shown text ("es=" / "zh=" columns); empty when not given.
+struct SpokenForms {
+    QString spanish;
+    QString chinese;
+};
+
 struct WordEntry {
     QString word, phonetic, partOfSpeech, meaning;
     RecordedClips clips;
+    SpokenForms spoken;
     SourceRef ref;
 };
 
 struct SentenceEntry {
     QString sentence, translation;
     RecordedClips clips;
+    SpokenForms spoken;
     SourceRef ref;
 };
 
@@ -60,11 +68,13 @@ struct LessonFile {
 
 struct Sample {
     QString word, chinese;
+    QString spokenWord;  // "es=" column, or empty
     SourceRef ref;
 };
 
 struct Combination {
     QString syllable;
+    QString spoken;  // "es=" column, or empty
     SourceRef ref;
 };
 
@@ -72,17 +82,20 @@ struct Combination {
 struct SoundEntry {
     QString key;
     QString speak;
-    QString clip;  // recorded model clip, or empty
+    QString speakSpoken;  // "es=" column of the speak line, or empty
+    QString clip;         // recorded model clip, or empty
     std::vector<Sample> samples;
     std::vector<Combination> combinations;
     QString explainHtml;
-    SourceRef ref;  // the file (line 0)
+    std::vector<int> explainLines;  // the source line of each line of explainHtml
+    SourceRef ref;                  // the file (line 0)
     SourceRef speakRef;
 };
 
 struct DocNode {
     QString key, parent, caption;
-    QString html;  // may be empty for a heading node
+    QString html;                // may be empty for a heading node
+    std::vector<int> htmlLines;  // the source line of each line of html
     SourceRef ref;
 };
 

@@ -1,5 +1,7 @@
 #include "CourseReader.h"
 
+#include "SpokenText.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -43,6 +45,27 @@ std::optional<std::vector<Line>> readLines(const QString& path, const QString& s
     }
     return lines;
 }
+
+// An HTML body with the source line of each of its lines; blank lines at either end dropped.
+struct Body {
+    QStringList text;
+    std::vector<int> numbers;
+
+    void add(const Line& line) {
+        text << line.text;
+        numbers.push_back(line.number);
+    }
+    void trim() {
+        while (!text.isEmpty() && text.last().trimmed().isEmpty()) {
+            text.removeLast();
+            numbers.pop_back();
+        }
+        while (!text.isEmpty() && text.first().trimmed().isEmpty()) {
+            text.removeFirst();
+            numbers.erase(numbers.begin());
+        }
+    }
+};
 
 bool isSkipped(const QString& text) {
     return text.trimmed().isEmpty() || text.startsWith('#');
@@ -133,6 +156,34 @@ bool clipColumnOk(const QString& clip, const SourceRef& ref, Diagnostics& diag) 
     return true;
 }
 
+// Takes the spoken-form columns ("es=…", "zh=…") out of `cols`, so that the columns left keep
+// their positions; false (and an error) when a spoken form is empty, given twice, or in
+// Chinese where only Spanish is said.
+bool takeSpoken(QStringList& cols, bool chinese, SpokenForms& spoken, const SourceRef& ref,
+                Diagnostics& diag) {
+    bool ok = true;
+    for (int i = int(cols.size()) - 1; i >= 1; --i) {
+        const QString col = cols[i];
+        if (!isSpokenColumn(col)) continue;
+        cols.removeAt(i);
+        const bool isChinese = col.startsWith(kChineseSpokenPrefix);
+        QString& slot = isChinese ? spoken.chinese : spoken.spanish;
+        const QString prefix = col.left(3);
+        if (isChinese && !chinese) {
+            diag.error(ref, QStringLiteral("a %1 column here: only Spanish is said").arg(prefix));
+            ok = false;
+        } else if (col.mid(3).trimmed().isEmpty()) {
+            diag.error(ref, QStringLiteral("the spoken form %1 is empty").arg(prefix));
+            ok = false;
+        } else if (!slot.isEmpty()) {
+            diag.error(ref, QStringLiteral("two %1 columns").arg(prefix));
+            ok = false;
+        }
+        slot = col.mid(3).trimmed();
+    }
+    return ok;
+}
+
 template <typename Entry, typename Parse>
 void readLessonFolder(const QString& folder, const QString& sub,
                       std::vector<LessonFile<Entry>>& out, Diagnostics& diag, Parse parse) {
@@ -167,18 +218,19 @@ void readLessonFolder(const QString& folder, const QString& sub,
     }
 }
 
-std::optional<WordEntry> parseWord(const QStringList& cols, const SourceRef& ref,
-                                   Diagnostics& diag) {
+std::optional<WordEntry> parseWord(QStringList cols, const SourceRef& ref, Diagnostics& diag) {
+    SpokenForms spoken;
+    if (!takeSpoken(cols, true, spoken, ref, diag)) return std::nullopt;
     if (cols.size() < 4 || cols.size() > 6) {
         diag.error(ref,
                    QStringLiteral("expected 4 to 6 TAB-separated columns (word, phonetic, part "
-                                  "of speech, meaning, [Spanish clip], [Chinese clip]), "
-                                  "found %1%2")
+                                  "of speech, meaning, [Spanish clip], [Chinese clip]) besides "
+                                  "es=/zh= spoken forms, found %1%2")
                        .arg(cols.size())
                        .arg(columnHint(cols)));
         return std::nullopt;
     }
-    WordEntry e{cols[0], cols[1], cols[2], cols[3], {cols.value(4), cols.value(5)}, ref};
+    WordEntry e{cols[0], cols[1], cols[2], cols[3], {cols.value(4), cols.value(5)}, spoken, ref};
     bool ok = clipColumnOk(e.clips.spanish, ref, diag) & clipColumnOk(e.clips.chinese, ref, diag);
     if (e.word.isEmpty() || e.meaning.isEmpty()) {
         diag.error(ref, QStringLiteral("the word and its meaning must not be empty"));
@@ -187,16 +239,19 @@ std::optional<WordEntry> parseWord(const QStringList& cols, const SourceRef& ref
     return ok ? std::optional(e) : std::nullopt;
 }
 
-std::optional<SentenceEntry> parseSentence(const QStringList& cols, const SourceRef& ref,
+std::optional<SentenceEntry> parseSentence(QStringList cols, const SourceRef& ref,
                                            Diagnostics& diag) {
+    SpokenForms spoken;
+    if (!takeSpoken(cols, true, spoken, ref, diag)) return std::nullopt;
     if (cols.size() < 2 || cols.size() > 4) {
         diag.error(ref, QStringLiteral("expected 2 to 4 TAB-separated columns (sentence, "
-                                       "translation, [Spanish clip], [Chinese clip]), found %1%2")
+                                       "translation, [Spanish clip], [Chinese clip]) besides "
+                                       "es=/zh= spoken forms, found %1%2")
                             .arg(cols.size())
                             .arg(columnHint(cols)));
         return std::nullopt;
     }
-    SentenceEntry e{cols[0], cols[1], {cols.value(2), cols.value(3)}, ref};
+    SentenceEntry e{cols[0], cols[1], {cols.value(2), cols.value(3)}, spoken, ref};
     bool ok = clipColumnOk(e.clips.spanish, ref, diag) & clipColumnOk(e.clips.chinese, ref, diag);
     if (e.sentence.isEmpty() || e.translation.isEmpty()) {
         diag.error(ref, QStringLiteral("the sentence and its translation must not be empty"));
@@ -225,11 +280,11 @@ void readSounds(Course& course, Diagnostics& diag) {
         sound.key = name.chopped(4);
         sound.ref = {shown, 0};
         bool inHtml = false, seenSeparator = false;
-        QStringList html;
+        Body html;
         for (const Line& line : *lines) {
             const SourceRef ref{shown, line.number};
             if (inHtml) {
-                if (!line.text.startsWith('#')) html << line.text;
+                if (!line.text.startsWith('#')) html.add(line);
                 continue;
             }
             if (isSkipped(line.text)) continue;
@@ -237,8 +292,16 @@ void readSounds(Course& course, Diagnostics& diag) {
                 inHtml = seenSeparator = true;
                 continue;
             }
-            const QStringList cols = columnsOf(line.text);
+            QStringList cols = columnsOf(line.text);
             const QString directive = cols.value(0);
+            SpokenForms spoken;
+            if (!takeSpoken(cols, false, spoken, ref, diag)) continue;
+            if (!spoken.spanish.isEmpty() && directive != "speak" && directive != "sample" &&
+                directive != "combine") {
+                diag.error(ref, QStringLiteral("an es= column belongs to a speak, sample or "
+                                               "combine line"));
+                continue;
+            }
             if (directive == "speak" || directive == "clip") {
                 if (cols.size() != 2) {
                     diag.error(ref,
@@ -247,6 +310,7 @@ void readSounds(Course& course, Diagnostics& diag) {
                     if (!sound.speak.isEmpty())
                         diag.error(ref, QStringLiteral("a second speak line"));
                     sound.speak = cols[1];
+                    sound.speakSpoken = spoken.spanish;
                     sound.speakRef = ref;
                 } else if (clipColumnOk(cols[1], ref, diag)) {
                     if (!sound.clip.isEmpty())
@@ -258,12 +322,12 @@ void readSounds(Course& course, Diagnostics& diag) {
                 if (cols.size() != 3)
                     diag.error(ref, QStringLiteral("a sample line has a word and its meaning"));
                 else
-                    sound.samples.push_back({cols[1], cols[2], ref});
+                    sound.samples.push_back({cols[1], cols[2], spoken.spanish, ref});
             } else if (directive == "combine") {
                 if (cols.size() != 2)
                     diag.error(ref, QStringLiteral("a combine line has exactly one syllable"));
                 else
-                    sound.combinations.push_back({cols[1], ref});
+                    sound.combinations.push_back({cols[1], spoken.spanish, ref});
             } else {
                 diag.error(ref, QStringLiteral("unknown line '%1': expected speak, clip, sample, "
                                                "combine or ---%2")
@@ -272,9 +336,9 @@ void readSounds(Course& course, Diagnostics& diag) {
         }
         if (!seenSeparator)
             diag.error(sound.ref, QStringLiteral("no '---' line before the explanation"));
-        while (!html.isEmpty() && html.last().trimmed().isEmpty()) html.removeLast();
-        while (!html.isEmpty() && html.first().trimmed().isEmpty()) html.removeFirst();
-        sound.explainHtml = html.join('\n');
+        html.trim();
+        sound.explainHtml = html.text.join('\n');
+        sound.explainLines = html.numbers;
         course.sounds.push_back(std::move(sound));
     }
 }
@@ -284,12 +348,14 @@ void readOutline(const QString& folder, const QString& name, DocOutline& outline
     outline.path = shownPath(folder, "documents/" + name);
     const auto lines = readLines(QDir(folder).filePath("documents/" + name), outline.path, diag);
     if (!lines) return;
-    QStringList html;
+    Body html;
     auto close = [&] {
-        while (!html.isEmpty() && html.last().trimmed().isEmpty()) html.removeLast();
-        while (!html.isEmpty() && html.first().trimmed().isEmpty()) html.removeFirst();
-        if (!outline.nodes.empty()) outline.nodes.back().html = html.join('\n');
-        html.clear();
+        html.trim();
+        if (!outline.nodes.empty()) {
+            outline.nodes.back().html = html.text.join('\n');
+            outline.nodes.back().htmlLines = html.numbers;
+        }
+        html = {};
     };
     for (const Line& line : *lines) {
         const SourceRef ref{outline.path, line.number};
@@ -301,11 +367,11 @@ void readOutline(const QString& folder, const QString& name, DocOutline& outline
                 diag.error(ref, QStringLiteral("a node header is '== key | parent | caption' "
                                                "with a key and a caption"));
                 // Keep the node so its body is not taken for the previous node's.
-                outline.nodes.push_back({QString(), QString(), QString(), QString(), ref});
+                outline.nodes.push_back({QString(), QString(), QString(), QString(), {}, ref});
                 continue;
             }
             outline.nodes.push_back(
-                {parts[0].trimmed(), parts[1].trimmed(), parts[2].trimmed(), QString(), ref});
+                {parts[0].trimmed(), parts[1].trimmed(), parts[2].trimmed(), QString(), {}, ref});
             continue;
         }
         if (outline.nodes.empty()) {
@@ -314,7 +380,7 @@ void readOutline(const QString& folder, const QString& name, DocOutline& outline
                                                "header"));
             continue;
         }
-        html << line.text;
+        html.add(line);
     }
     close();
     // Nodes whose header was malformed have been reported; drop them now.

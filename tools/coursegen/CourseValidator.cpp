@@ -1,5 +1,6 @@
 #include "CourseValidator.h"
 
+#include "StandardCheck.h"
 #include "store/StoreKeys.h"
 
 #include <QDir>
@@ -352,6 +353,7 @@ void validateCourse(const Course& course, Diagnostics& diag) {
     checkOutline(course.introduction, 1, diag);
     checkOutline(course.grammar, 2, diag);
     checkHelp(course, diag);
+    checkStandard(course, diag);
 }
 
 }  // namespace coursegen

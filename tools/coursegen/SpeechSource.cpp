@@ -106,7 +106,7 @@ EspeakSpeech::~EspeakSpeech() = default;
 
 QByteArray EspeakSpeech::identity(Voice voice) const {
     return QByteArray("espeak-ng ") + VOCALO_ESPEAK_VERSION + " voice " + voiceName(voice) +
-           " tempo " + QByteArray::number(tempoOf(voice)) + " fresh child";
+           " tempo " + QByteArray::number(tempoOf(voice)) + " fresh child phoneme input";
 }
 
 std::optional<Pcm> EspeakSpeech::synthesize(Voice voice, const QString& text) {
