@@ -16,6 +16,7 @@ constexpr int kCaptureChunk = 1024;
 constexpr int kBlockFrames = AudioEngine::kRate / 100;  // manual clock step: 10 ms
 constexpr auto kServicePeriod = std::chrono::milliseconds(5);
 const QEvent::Type kDeliverEvent = QEvent::Type(QEvent::registerEventType());
+const QEvent::Type kDecodedEvent = QEvent::Type(QEvent::registerEventType());
 static_assert(std::atomic<float>::is_always_lock_free);
 }  // namespace
 
@@ -42,7 +43,13 @@ std::vector<float> AudioEngine::Scope::newest(int count) const {
 AudioEngine::AudioEngine(QObject* parent) : AudioEngine(createAudioBackend(), parent) {}
 
 AudioEngine::AudioEngine(std::unique_ptr<AudioBackend> backend, QObject* parent)
-    : QObject(parent), backend_(std::move(backend)), captureRing_(kCaptureRingFrames * 2) {
+    : QObject(parent),
+      backend_(std::move(backend)),
+      captureRing_(kCaptureRingFrames * 2),
+      decoder_([this] {
+          if (!decodedQueued_.exchange(true))
+              QCoreApplication::postEvent(this, new QEvent(kDecodedEvent));
+      }) {
     captureScratch_.resize(size_t(kCaptureChunk) * 2);
     if (!backend_->startOutput(this)) {
         // A device that cannot play: carry on silently at real-time pace.
@@ -156,6 +163,11 @@ void AudioEngine::stopServiceThread() {
 // ---- GUI side ----
 
 bool AudioEngine::event(QEvent* event) {
+    if (event->type() == kDecodedEvent) {
+        decodedQueued_ = false;
+        emit clipsDecoded();
+        return true;
+    }
     if (event->type() != kDeliverEvent) return QObject::event(event);
     deliver();
     return true;
@@ -194,6 +206,11 @@ void AudioEngine::retire(int voice) {
 }
 
 void AudioEngine::startVoice(int voice, std::shared_ptr<const Pcm> clip, double tempo, int volume) {
+    if (clip) startVoice(voice, DecodedClip::of(std::move(clip)), tempo, volume);
+}
+
+void AudioEngine::startVoice(int voice, std::shared_ptr<const DecodedClip> clip, double tempo,
+                             int volume) {
     if (voice < 0 || voice >= kVoices || !clip) return;
     auto item = std::make_unique<PlayItem>(std::move(clip), tempo,
                                            float(std::clamp(volume, 0, 100)) / 100.0f);
@@ -282,9 +299,19 @@ void AudioEngine::setNullSpeed(double speed) {
     if (null->runsByItself()) startServiceThread();
 }
 
+void AudioEngine::decodeRest(std::unique_ptr<ClipDecoder> decoder) {
+    decoder_.add(std::move(decoder));
+}
+
+void AudioEngine::settleDecoding() {
+    NullBackend* null = nullBackend();
+    if (null && !null->runsByItself()) decoder_.waitIdle();
+}
+
 void AudioEngine::advance(int ms) {
     NullBackend* null = nullBackend();
     if (!null || null->runsByItself()) return;
+    decoder_.waitIdle();
     pendingFrames_ += double(std::max(ms, 0)) * kRate / 1000.0;
     auto remaining = qint64(pendingFrames_);
     pendingFrames_ -= double(remaining);
