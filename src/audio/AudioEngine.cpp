@@ -10,7 +10,7 @@
 #include <cmath>
 
 namespace {
-constexpr qint64 kPrefillFrames = 4096;         // produced before a clip goes live
+constexpr qint64 kPrefillFrames = 4096;         // produced before a clip goes live: ~93 ms
 constexpr size_t kCaptureRingFrames = 1 << 17;  // ~3 s
 constexpr int kCaptureChunk = 1024;
 constexpr int kBlockFrames = AudioEngine::kRate / 100;  // manual clock step: 10 ms
@@ -105,11 +105,24 @@ void AudioEngine::capture(const float* in, int frames, int channels) noexcept {
 void AudioEngine::service() {
     for (auto& item : items_)
         if (item) item->produce();
+    drainCapture();
+    takeFreeable();
+}
+
+void AudioEngine::drainCapture() {
     captureRing_.consume(captureRing_.readable(), [this](const float* part, size_t count) {
         captureBuffer_.insert(captureBuffer_.end(), part, part + count);
     });
+}
+
+std::vector<AudioEngine::Retired> AudioEngine::takeFreeable() {
     const quint64 left = renderLeft_.load();
-    std::erase_if(retired_, [left](const Retired& r) { return r.epoch <= left; });
+    const auto firstKept = std::stable_partition(
+        retired_.begin(), retired_.end(), [left](const Retired& r) { return r.epoch <= left; });
+    std::vector<Retired> freeable(std::make_move_iterator(retired_.begin()),
+                                  std::make_move_iterator(firstKept));
+    retired_.erase(retired_.begin(), firstKept);
+    return freeable;
 }
 
 bool AudioEngine::deliveryWanted() {
@@ -142,7 +155,18 @@ void AudioEngine::startServiceThread() {
     service_ = std::thread([this] {
         std::unique_lock lock(mutex_);
         while (!stopService_) {
-            service();
+            std::array<PlayItem*, kVoices> items{};
+            for (int v = 0; v < kVoices; ++v) items[size_t(v)] = items_[size_t(v)].get();
+            drainCapture();
+            std::vector<Retired> freeable = takeFreeable();
+            // Producing and freeing without the lock: starting or stopping a clip on the GUI
+            // thread never waits for them. An item retired meanwhile lives on in retired_
+            // until a later round, after this production is over.
+            lock.unlock();
+            for (PlayItem* item : items)
+                if (item) item->produce();
+            freeable.clear();
+            lock.lock();
             if (deliveryWanted() && !deliveryQueued_.exchange(true))
                 QCoreApplication::postEvent(this, new QEvent(kDeliverEvent));
             wake_.wait_for(lock, kServicePeriod);
@@ -221,7 +245,8 @@ void AudioEngine::startVoice(int voice, std::shared_ptr<const DecodedClip> clip,
         live_[size_t(voice)].store(item.get());
         items_[size_t(voice)] = std::move(item);
     }
-    wake_.notify_all();
+    // The service thread is not woken: the prefill lasts many of its rounds, and waking it
+    // would let it take this core before play() returns.
 }
 
 void AudioEngine::stopVoice(int voice) {
@@ -278,7 +303,7 @@ Pcm AudioEngine::stopCapture() {
     capturing_ = false;
     std::lock_guard lock(mutex_);
     backend_->stopInput();
-    service();
+    drainCapture();
     pcm.samples = std::move(captureBuffer_);
     captureBuffer_.clear();
     return pcm;

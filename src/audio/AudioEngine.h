@@ -102,15 +102,20 @@ class AudioEngine : public QObject, private AudioSink, private AudioSource {
     void render(float* out, int frames) noexcept override;
     void capture(const float* in, int frames, int channels) noexcept override;
 
-    void service();         // under mutex_
-    bool deliveryWanted();  // under mutex_, service side
+    struct Retired;
+    void service();       // under mutex_, manual pace: production, capture and freeing in one go
+    void drainCapture();  // under mutex_
+    std::vector<Retired> takeFreeable();  // under mutex_: items no callback can still hold
+    bool deliveryWanted();                // under mutex_, service side
     void deliver();
     void startServiceThread();
     void stopServiceThread();
     void retire(int voice);  // under mutex_
 
     std::unique_ptr<AudioBackend> backend_;
-    mutable std::mutex mutex_;  // service work against GUI changes; never the callbacks
+    // Guards items_, retired_ and the capture buffer between the GUI and the service thread;
+    // never taken by the callbacks, and not held while the service thread produces or frees.
+    mutable std::mutex mutex_;
 
     // Voices: items_ is changed by the GUI thread under mutex_; live_ is what the callback
     // sees. A replaced item is freed once no callback can still hold it (epochs).

@@ -2,55 +2,60 @@
 
 #include "audio/DecodedClip.h"
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace {
-constexpr qint64 kStepFrames = 16384;  // source frames per turn: the queue is seen often
-}
+constexpr qint64 kStepFrames = 16384;  // source frames per turn: new clips are seen often
+constexpr size_t kIncoming = 256;
+}  // namespace
 
 DecodeWorker::DecodeWorker(std::function<void()> onComplete)
-    : onComplete_(std::move(onComplete)), thread_([this] { run(); }) {}
+    : onComplete_(std::move(onComplete)), incoming_(kIncoming), thread_([this] { run(); }) {}
 
 DecodeWorker::~DecodeWorker() {
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_all();
+    stop_.store(true);
+    signal_.fetch_add(1);
+    signal_.notify_one();
     thread_.join();
+    ClipDecoder* left = nullptr;
+    while (incoming_.read(&left, 1) == 1) delete left;
 }
 
 void DecodeWorker::add(std::unique_ptr<ClipDecoder> decoder) {
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(decoder));
-    }
-    wake_.notify_all();
+    pending_.fetch_add(1);
+    ClipDecoder* raw = decoder.release();
+    while (incoming_.write(&raw, 1) == 0) std::this_thread::yield();  // 256 waiting: never
+    signal_.fetch_add(1);
+    signal_.notify_one();
 }
 
 void DecodeWorker::waitIdle() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    for (int n = pending_.load(); n != 0; n = pending_.load()) pending_.wait(n);
 }
 
 void DecodeWorker::run() {
-    std::unique_lock lock(mutex_);
+#ifdef __linux__
+    // Background work, far ahead of playback: the GUI and the audio service go first.
+    setpriority(PRIO_PROCESS, id_t(gettid()), 5);
+#endif
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-        if (stop_) return;
-        std::unique_ptr<ClipDecoder> job = std::move(jobs_.back());
-        jobs_.pop_back();
-        const size_t older = jobs_.size();
-        busy_ = true;
-        lock.unlock();
-        const bool wanted = !job->clip()->cancelled();
-        const bool more = wanted && job->step(kStepFrames);
-        if (!more) {
-            job.reset();  // a cancelled clip is marked complete here
-            if (wanted) onComplete_();
+        const unsigned seen = signal_.load();
+        ClipDecoder* raw = nullptr;
+        while (incoming_.read(&raw, 1) == 1) jobs_.emplace_back(raw);
+        if (stop_.load()) return;
+        if (jobs_.empty()) {
+            signal_.wait(seen);
+            continue;
         }
-        lock.lock();
-        // Clips added meanwhile are newer: they go first.
-        if (more) jobs_.insert(jobs_.begin() + qsizetype(older), std::move(job));
-        busy_ = false;
-        if (jobs_.empty()) idle_.notify_all();
+        std::unique_ptr<ClipDecoder>& job = jobs_.back();  // the newest
+        const bool wanted = !job->clip()->cancelled();
+        if (wanted && job->step(kStepFrames)) continue;
+        jobs_.pop_back();  // a cancelled clip is marked complete here
+        if (wanted) onComplete_();
+        pending_.fetch_sub(1);
+        pending_.notify_all();
     }
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <condition_variable>
+#include "audio/SpscRing.h"
+
+#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -11,7 +12,9 @@ class ClipDecoder;
 
 // One thread decoding the rest of loaded clips ahead of playback, the newest clip first (it
 // is the one about to be heard). A cancelled clip is dropped at its next block. onComplete
-// runs on the worker thread each time a clip has been decoded to its end.
+// runs on the worker thread each time a clip has been decoded to its end. Clips are handed
+// over through a lock-free ring, so a load never waits for the worker, which runs at a lower
+// priority than the GUI.
 class DecodeWorker {
   public:
     explicit DecodeWorker(std::function<void()> onComplete);
@@ -19,7 +22,7 @@ class DecodeWorker {
     DecodeWorker(const DecodeWorker&) = delete;
     DecodeWorker& operator=(const DecodeWorker&) = delete;
 
-    void add(std::unique_ptr<ClipDecoder> decoder);
+    void add(std::unique_ptr<ClipDecoder> decoder);  // one thread only (the GUI)
     // Blocks until every clip handed over is decoded or dropped.
     void waitIdle();
 
@@ -27,11 +30,10 @@ class DecodeWorker {
     void run();
 
     std::function<void()> onComplete_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    std::vector<std::unique_ptr<ClipDecoder>> jobs_;  // under mutex_
-    bool busy_ = false;                               // under mutex_: a job is in hand
-    bool stop_ = false;                               // under mutex_
+    SpscRing<ClipDecoder*> incoming_;
+    std::atomic<unsigned> signal_{0};  // bumped on every hand-over and on stop
+    std::atomic<int> pending_{0};      // clips handed over and not yet done
+    std::atomic<bool> stop_{false};
+    std::vector<std::unique_ptr<ClipDecoder>> jobs_;  // worker thread only
     std::thread thread_;
 };

@@ -14,7 +14,11 @@ std::shared_ptr<DecodedClip> DecodedClip::of(std::shared_ptr<const Pcm> pcm) {
     return clip;
 }
 
-DecodedClip::DecodedClip(qint64 expectedFrames) : expected_(expectedFrames) {}
+DecodedClip::DecodedClip(qint64 expectedFrames) : expected_(expectedFrames) {
+    constexpr qint64 kTwentyMinutes = qint64(kRate) * 60 * 20;
+    const qint64 room = std::max(2 * expectedFrames, kTwentyMinutes);
+    chunks_.resize(size_t((room + kChunkFrames - 1) / kChunkFrames));
+}
 
 qint64 DecodedClip::expectedFrames() const {
     const qint64 have = frames();
@@ -29,11 +33,7 @@ qint64 DecodedClip::read(qint64 from, float* out, qint64 count) const {
     }
     for (qint64 done = 0; done < n;) {
         const qint64 at = from + done;
-        const float* chunk = nullptr;
-        {
-            std::lock_guard lock(chunksMutex_);
-            chunk = chunks_[size_t(at / kChunkFrames)].get();
-        }
+        const float* chunk = chunks_[size_t(at / kChunkFrames)].get();
         const qint64 offset = at % kChunkFrames;
         const qint64 part = std::min(n - done, kChunkFrames - offset);
         std::memcpy(out + done * 2, chunk + offset * 2, size_t(part) * 2 * sizeof(float));
@@ -55,23 +55,22 @@ Pcm DecodedClip::toPcm() const {
     return pcm;
 }
 
-void DecodedClip::append(const float* stereo, qint64 count) {
+bool DecodedClip::append(const float* stereo, qint64 count) {
     qint64 at = frames_.load(std::memory_order_relaxed);
     for (qint64 done = 0; done < count;) {
+        const auto index = size_t(at / kChunkFrames);
+        if (index >= chunks_.size()) return false;
+        // A chunk is filled before the frame count that covers it is published.
+        if (!chunks_[index]) chunks_[index] = std::make_unique<float[]>(size_t(kChunkFrames) * 2);
         const qint64 offset = at % kChunkFrames;
-        if (offset == 0 && at / kChunkFrames >= qint64(chunks_.size())) {
-            auto chunk = std::make_unique<float[]>(size_t(kChunkFrames) * 2);
-            std::lock_guard lock(chunksMutex_);
-            chunks_.push_back(std::move(chunk));
-        }
-        // The writer is the only one changing the table, so reading it here needs no lock.
-        float* chunk = chunks_[size_t(at / kChunkFrames)].get();
         const qint64 part = std::min(count - done, kChunkFrames - offset);
-        std::memcpy(chunk + offset * 2, stereo + done * 2, size_t(part) * 2 * sizeof(float));
+        std::memcpy(chunks_[index].get() + offset * 2, stereo + done * 2,
+                    size_t(part) * 2 * sizeof(float));
         done += part;
         at += part;
         frames_.store(at, std::memory_order_release);
     }
+    return true;
 }
 
 void DecodedClip::finish(bool broken) {
@@ -121,12 +120,17 @@ bool ClipDecoder::step(qint64 sourceFrames) {
         }
         stereo = stereo_.data();
     }
+    bool kept = true;
     if (resampler_) {
         out_.clear();
         resampler_->process(stereo, n, out_);
-        clip_->append(out_.data(), qint64(out_.size() / 2));
+        kept = clip_->append(out_.data(), qint64(out_.size() / 2));
     } else {
-        clip_->append(stereo, n);
+        kept = clip_->append(stereo, n);
+    }
+    if (!kept) {
+        clip_->finish(true);  // far longer than announced: it ends here
+        return false;
     }
     if (n == sourceFrames) return true;
     finish();  // a short read is the end (or a failure)

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 class AudioStream;
@@ -37,18 +36,19 @@ class DecodedClip {
     // The whole sound; only once complete.
     Pcm toPcm() const;
 
-    // Decoder side.
-    void append(const float* stereo, qint64 count);
+    // Decoder side. False when the clip cannot hold more (far past its announced length).
+    bool append(const float* stereo, qint64 count);
     void finish(bool broken);
     // The clip is no longer wanted: its decoder stops at the next block.
     void cancel() { cancelled_.store(true, std::memory_order_release); }
     bool cancelled() const { return cancelled_.load(std::memory_order_acquire); }
 
   private:
-    static constexpr qint64 kChunkFrames = 32768;
+    static constexpr qint64 kChunkFrames = 8192;
 
     std::shared_ptr<const Pcm> whole_;  // set when made complete from a Pcm
-    mutable std::mutex chunksMutex_;    // guards the chunk table, never the samples
+    // Chunks are published through the frame count; the table never grows, so readers need
+    // no lock. Its size covers twice the announced length, or 20 minutes.
     std::vector<std::unique_ptr<float[]>> chunks_;
     qint64 expected_ = -1;
     std::atomic<qint64> frames_{0};
