@@ -7,11 +7,13 @@
 #include <cstring>
 
 std::shared_ptr<DecodedClip> DecodedClip::of(std::shared_ptr<const Pcm> pcm) {
-    auto clip = std::make_shared<DecodedClip>(pcm ? pcm->frames() : 0);
-    clip->whole_ = std::move(pcm);
-    clip->frames_.store(clip->whole_ ? clip->whole_->frames() : 0);
-    clip->complete_.store(true);
-    return clip;
+    return std::shared_ptr<DecodedClip>(new DecodedClip(std::move(pcm)));
+}
+
+DecodedClip::DecodedClip(std::shared_ptr<const Pcm> whole) : whole_(std::move(whole)) {
+    expected_ = whole_ ? whole_->frames() : 0;
+    frames_.store(expected_);
+    complete_.store(true);
 }
 
 DecodedClip::DecodedClip(qint64 expectedFrames) : expected_(expectedFrames) {

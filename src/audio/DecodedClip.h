@@ -45,6 +45,7 @@ class DecodedClip {
 
   private:
     static constexpr qint64 kChunkFrames = 8192;
+    explicit DecodedClip(std::shared_ptr<const Pcm> whole);
 
     std::shared_ptr<const Pcm> whole_;  // set when made complete from a Pcm
     // Chunks are published through the frame count; the table never grows, so readers need

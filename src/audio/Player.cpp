@@ -1,7 +1,6 @@
 #include "audio/Player.h"
 
 #include "audio/AudioEngine.h"
-#include "audio/AudioStream.h"
 #include "audio/Recorder.h"
 
 #include <QFile>
