@@ -1,16 +1,18 @@
-// Audio benchmarks: clip start latency, MP3 writer speed against the lame command, decode
-// speed. Usage: bench_audio [runs]
+// Audio benchmarks: clip start latency against libmpg123's first frame, MP3 writer speed against
+// the lame command, decode speed. Usage: bench_audio [runs]
 #include "audio/AudioEngine.h"
 #include "audio/AudioFileWriter.h"
 #include "audio/AudioStream.h"
 #include "audio/NullBackend.h"
 #include "audio/Player.h"
 
+#include <mpg123.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -52,28 +54,90 @@ Pcm material(int seconds) {
     return pcm;
 }
 
-void clipStart(int runs) {
-    const QByteArray mp3 = encodeMp3(material(4));
-    NullBackend::Options options;
-    options.speed = 0;
-    AudioEngine engine(std::make_unique<NullBackend>(options));
-    Player player(engine);
-    for (double tempo : {0.0, -50.0}) {
-        std::vector<double> times;
-        for (int i = 0; i < runs; ++i) {
-            const auto start = Clock::now();
+// The floor of a clip start: libmpg123 opening the clip and decoding its first frame.
+double mpg123FirstFrame(const QByteArray& mp3, int runs) {
+    std::vector<double> times;
+    std::vector<float> out(1152 * 2);
+    for (int i = 0; i < runs; ++i) {
+        const auto start = Clock::now();
+        mpg123_handle* handle = mpg123_new(nullptr, nullptr);
+        mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+        mpg123_format_none(handle);
+        mpg123_format(handle, 44100, MPG123_STEREO, MPG123_ENC_FLOAT_32);
+        mpg123_open_feed(handle);
+        size_t done = 0;
+        mpg123_decode(handle, reinterpret_cast<const unsigned char*>(mp3.constData()),
+                      size_t(std::min<qsizetype>(mp3.size(), 16 * 1024)),
+                      reinterpret_cast<unsigned char*>(out.data()), out.size() * sizeof(float),
+                      &done);
+        while (done == 0 && mpg123_read(handle, reinterpret_cast<unsigned char*>(out.data()),
+                                        out.size() * sizeof(float), &done) == MPG123_NEW_FORMAT) {
+        }
+        mpg123_delete(handle);
+        times.push_back(msSince(start));
+    }
+    return median(times);
+}
+
+// What a frame's clip routine does with the player, the clip file already written: from the
+// stop of the slot to play() returning with the first buffer in the voice's ring, live for the
+// next output callback. The engine runs on the Null device at real-time pace, so the decode
+// worker and the service thread compete with the routine as they would in the program.
+double clipStartMedian(Player& player, const QString& path, double tempo, int runs) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = Clock::now();
+        if (player.status(3) != Player::Idle) {
             player.stop(3);
             player.close(3);
-            player.loadMemory(3, mp3);
-            player.setTempo(3, tempo);
-            player.play(3);  // returns with the first output buffer produced
-            times.push_back(msSince(start));
         }
-        std::printf(
-            "clip start (4-s MP3 from memory, decode, first buffer ready, tempo %+.0f): "
-            "median %.2f ms (goal <= 20 ms)\n",
-            tempo, median(times));
+        player.loadFile(3, path);
+        player.setVolume(3, 100);
+        player.setTempo(3, tempo);
+        player.play(3);
+        times.push_back(msSince(start));
+        QThread::msleep(30);  // the clip plays on, its decoding under way, until replaced
     }
+    return median(times);
+}
+
+void clipStart(int runs) {
+    QTemporaryDir dir;
+    const QByteArray shortClip = encodeMp3(material(4));
+    const QByteArray longClip = encodeMp3(material(30));
+    const auto written = [&](const char* name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return file.fileName();
+    };
+    const QString shortPath = written("short.mp3", shortClip);
+    const QString longPath = written("long.mp3", longClip);
+    const double floor = mpg123FirstFrame(shortClip, runs);
+
+    NullBackend::Options options;
+    options.speed = 1;
+    AudioEngine engine(std::make_unique<NullBackend>(options));
+    Player player(engine);
+    // Warm-up: the first loads of a size grow the heap; that is not what a learner waits for.
+    for (const QString& path : {shortPath, longPath}) clipStartMedian(player, path, 0, 5);
+    double worstShort = 0, worstRatio = 0;
+    for (double tempo : {0.0, -50.0, 50.0}) {
+        const double shortMs = clipStartMedian(player, shortPath, tempo, runs);
+        const double longMs = clipStartMedian(player, longPath, tempo, runs);
+        std::printf("clip start tempo %+.0f: 4 s %.2f ms, 30 s %.2f ms median\n", tempo, shortMs,
+                    longMs);
+        worstShort = std::max(worstShort, shortMs);
+        worstRatio = std::max(worstRatio, longMs / shortMs);
+    }
+    std::printf(
+        "GOAL 1 clip start 4 s: %.2f ms median, worst of tempo 0/-50/+50 (ratio %.1f vs mpg123 "
+        "first frame %.3f ms, target <= 3 ms)\n",
+        worstShort, worstShort / floor, floor);
+    std::printf(
+        "GOAL 1 clip start 30 s / 4 s: %.2f, worst of tempo 0/-50/+50 (ratio of medians, target "
+        "<= 1.2)\n",
+        worstRatio);
 }
 
 void writerAgainstLame(int runs) {

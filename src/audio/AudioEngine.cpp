@@ -10,12 +10,13 @@
 #include <cmath>
 
 namespace {
-constexpr qint64 kPrefillFrames = 4096;         // produced before a clip goes live
+constexpr qint64 kPrefillFrames = 4096;         // produced before a clip goes live: ~93 ms
 constexpr size_t kCaptureRingFrames = 1 << 17;  // ~3 s
 constexpr int kCaptureChunk = 1024;
 constexpr int kBlockFrames = AudioEngine::kRate / 100;  // manual clock step: 10 ms
 constexpr auto kServicePeriod = std::chrono::milliseconds(5);
 const QEvent::Type kDeliverEvent = QEvent::Type(QEvent::registerEventType());
+const QEvent::Type kDecodedEvent = QEvent::Type(QEvent::registerEventType());
 static_assert(std::atomic<float>::is_always_lock_free);
 }  // namespace
 
@@ -42,7 +43,13 @@ std::vector<float> AudioEngine::Scope::newest(int count) const {
 AudioEngine::AudioEngine(QObject* parent) : AudioEngine(createAudioBackend(), parent) {}
 
 AudioEngine::AudioEngine(std::unique_ptr<AudioBackend> backend, QObject* parent)
-    : QObject(parent), backend_(std::move(backend)), captureRing_(kCaptureRingFrames * 2) {
+    : QObject(parent),
+      backend_(std::move(backend)),
+      captureRing_(kCaptureRingFrames * 2),
+      decoder_([this] {
+          if (!decodedQueued_.exchange(true))
+              QCoreApplication::postEvent(this, new QEvent(kDecodedEvent));
+      }) {
     captureScratch_.resize(size_t(kCaptureChunk) * 2);
     if (!backend_->startOutput(this)) {
         // A device that cannot play: carry on silently at real-time pace.
@@ -98,11 +105,24 @@ void AudioEngine::capture(const float* in, int frames, int channels) noexcept {
 void AudioEngine::service() {
     for (auto& item : items_)
         if (item) item->produce();
+    drainCapture();
+    takeFreeable();
+}
+
+void AudioEngine::drainCapture() {
     captureRing_.consume(captureRing_.readable(), [this](const float* part, size_t count) {
         captureBuffer_.insert(captureBuffer_.end(), part, part + count);
     });
+}
+
+std::vector<AudioEngine::Retired> AudioEngine::takeFreeable() {
     const quint64 left = renderLeft_.load();
-    std::erase_if(retired_, [left](const Retired& r) { return r.epoch <= left; });
+    const auto firstKept = std::stable_partition(
+        retired_.begin(), retired_.end(), [left](const Retired& r) { return r.epoch <= left; });
+    std::vector<Retired> freeable(std::make_move_iterator(retired_.begin()),
+                                  std::make_move_iterator(firstKept));
+    retired_.erase(retired_.begin(), firstKept);
+    return freeable;
 }
 
 bool AudioEngine::deliveryWanted() {
@@ -135,7 +155,18 @@ void AudioEngine::startServiceThread() {
     service_ = std::thread([this] {
         std::unique_lock lock(mutex_);
         while (!stopService_) {
-            service();
+            std::array<PlayItem*, kVoices> items{};
+            for (int v = 0; v < kVoices; ++v) items[size_t(v)] = items_[size_t(v)].get();
+            drainCapture();
+            std::vector<Retired> freeable = takeFreeable();
+            // Producing and freeing without the lock: starting or stopping a clip on the GUI
+            // thread never waits for them. An item retired meanwhile lives on in retired_
+            // until a later round, after this production is over.
+            lock.unlock();
+            for (PlayItem* item : items)
+                if (item) item->produce();
+            freeable.clear();
+            lock.lock();
             if (deliveryWanted() && !deliveryQueued_.exchange(true))
                 QCoreApplication::postEvent(this, new QEvent(kDeliverEvent));
             wake_.wait_for(lock, kServicePeriod);
@@ -156,6 +187,11 @@ void AudioEngine::stopServiceThread() {
 // ---- GUI side ----
 
 bool AudioEngine::event(QEvent* event) {
+    if (event->type() == kDecodedEvent) {
+        decodedQueued_ = false;
+        emit clipsDecoded();
+        return true;
+    }
     if (event->type() != kDeliverEvent) return QObject::event(event);
     deliver();
     return true;
@@ -194,6 +230,11 @@ void AudioEngine::retire(int voice) {
 }
 
 void AudioEngine::startVoice(int voice, std::shared_ptr<const Pcm> clip, double tempo, int volume) {
+    if (clip) startVoice(voice, DecodedClip::of(std::move(clip)), tempo, volume);
+}
+
+void AudioEngine::startVoice(int voice, std::shared_ptr<const DecodedClip> clip, double tempo,
+                             int volume) {
     if (voice < 0 || voice >= kVoices || !clip) return;
     auto item = std::make_unique<PlayItem>(std::move(clip), tempo,
                                            float(std::clamp(volume, 0, 100)) / 100.0f);
@@ -204,7 +245,8 @@ void AudioEngine::startVoice(int voice, std::shared_ptr<const Pcm> clip, double 
         live_[size_t(voice)].store(item.get());
         items_[size_t(voice)] = std::move(item);
     }
-    wake_.notify_all();
+    // The service thread is not woken: the prefill lasts many of its rounds, and waking it
+    // would let it take this core before play() returns.
 }
 
 void AudioEngine::stopVoice(int voice) {
@@ -261,7 +303,7 @@ Pcm AudioEngine::stopCapture() {
     capturing_ = false;
     std::lock_guard lock(mutex_);
     backend_->stopInput();
-    service();
+    drainCapture();
     pcm.samples = std::move(captureBuffer_);
     captureBuffer_.clear();
     return pcm;
@@ -282,9 +324,19 @@ void AudioEngine::setNullSpeed(double speed) {
     if (null->runsByItself()) startServiceThread();
 }
 
+void AudioEngine::decodeRest(std::unique_ptr<ClipDecoder> decoder) {
+    decoder_.add(std::move(decoder));
+}
+
+void AudioEngine::settleDecoding() {
+    NullBackend* null = nullBackend();
+    if (null && !null->runsByItself()) decoder_.waitIdle();
+}
+
 void AudioEngine::advance(int ms) {
     NullBackend* null = nullBackend();
     if (!null || null->runsByItself()) return;
+    decoder_.waitIdle();
     pendingFrames_ += double(std::max(ms, 0)) * kRate / 1000.0;
     auto remaining = qint64(pendingFrames_);
     pendingFrames_ -= double(remaining);

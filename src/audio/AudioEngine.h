@@ -1,6 +1,8 @@
 #pragma once
 
 #include "audio/AudioBackend.h"
+#include "audio/DecodeWorker.h"
+#include "audio/DecodedClip.h"
 #include "audio/Pcm.h"
 #include "audio/SpscRing.h"
 
@@ -23,8 +25,11 @@ class PlayItem;
 // Threads: the public methods and the signals belong to the GUI thread. The device's
 // callbacks only read prepared buffers through lock-free rings and atomics. A service
 // thread (when the backend runs by itself) fills the rings, empties the input ring and
-// asks the GUI thread to deliver events. With the Null backend at manual pace there are
-// no other threads: advance() moves time and delivers the events before returning.
+// asks the GUI thread to deliver events. A decode worker decodes the rest of loaded clips
+// while the first block already plays; the service side takes what it has published.
+// With the Null backend at manual pace no thread moves time: advance() first waits for the
+// decode worker (so every stepped run hears the same), then moves time and delivers the
+// events before returning.
 // Tests build it on a NullBackend with speed 0 (or call setNullSpeed(0)) and step it;
 // Player::finishNow() ends one slot's clip at once. The engine must outlive the Player and
 // Recorder made on it.
@@ -44,13 +49,22 @@ class AudioEngine : public QObject, private AudioSink, private AudioSource {
     AudioBackend& backend() { return *backend_; }
     NullBackend* nullBackend() const;
 
-    // Voices. The clip must be 44100 Hz stereo; tempo -50..+50, volume 0..100.
+    // Voices. The clip must be 44100 Hz stereo; tempo -50..+50, volume 0..100. A clip still
+    // arriving from its decoder plays what has arrived and goes on as the rest comes.
+    void startVoice(int voice, std::shared_ptr<const DecodedClip> clip, double tempo, int volume);
     void startVoice(int voice, std::shared_ptr<const Pcm> clip, double tempo, int volume);
     void stopVoice(int voice);  // no finished event
     void setVoiceVolume(int voice, int volume);
     bool isVoicePlaying(int voice) const;
     qint64 voicePositionMs(int voice) const;
     void finishVoiceNow(int voice);  // jumps to the end: the finished event follows
+
+    // Hands a decoder whose first block is done to the decode worker; clipsDecoded follows
+    // on the GUI thread when it (or any other clip) is complete.
+    void decodeRest(std::unique_ptr<ClipDecoder> decoder);
+    // Null backend at manual pace only: waits until the decode worker has finished every
+    // clip, so stepped tests are the same every run. Elsewhere it returns at once.
+    void settleDecoding();
 
     // Recording from an input device, with a software gain.
     bool startCapture(int device);
@@ -73,6 +87,7 @@ class AudioEngine : public QObject, private AudioSink, private AudioSource {
     void voiceFinished(int voice);
     void captureProgress(qint64 frames);  // about every 100 ms of recording
     void captureFailed();                 // the input device went away
+    void clipsDecoded();                  // one or more clips have been decoded to the end
 
   private:
     struct Scope {
@@ -87,15 +102,20 @@ class AudioEngine : public QObject, private AudioSink, private AudioSource {
     void render(float* out, int frames) noexcept override;
     void capture(const float* in, int frames, int channels) noexcept override;
 
-    void service();         // under mutex_
-    bool deliveryWanted();  // under mutex_, service side
+    struct Retired;
+    void service();       // under mutex_, manual pace: production, capture and freeing in one go
+    void drainCapture();  // under mutex_
+    std::vector<Retired> takeFreeable();  // under mutex_: items no callback can still hold
+    bool deliveryWanted();                // under mutex_, service side
     void deliver();
     void startServiceThread();
     void stopServiceThread();
     void retire(int voice);  // under mutex_
 
     std::unique_ptr<AudioBackend> backend_;
-    mutable std::mutex mutex_;  // service work against GUI changes; never the callbacks
+    // Guards items_, retired_ and the capture buffer between the GUI and the service thread;
+    // never taken by the callbacks, and not held while the service thread produces or frees.
+    mutable std::mutex mutex_;
 
     // Voices: items_ is changed by the GUI thread under mutex_; live_ is what the callback
     // sees. A replaced item is freed once no callback can still hold it (epochs).
@@ -129,4 +149,6 @@ class AudioEngine : public QObject, private AudioSink, private AudioSource {
     bool stopService_ = false;  // under mutex_
     std::atomic<bool> deliveryQueued_{false};
     double pendingFrames_ = 0;  // manual clock: fraction of a frame owed
+    std::atomic<bool> decodedQueued_{false};
+    DecodeWorker decoder_;  // last: stopped first, before anything it posts to goes
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/Pcm.h"
+#include "audio/DecodedClip.h"
 #include "audio/SpscRing.h"
 
 #include <atomic>
@@ -14,11 +14,12 @@ class SoundTouch;
 // One clip being played: the producer side (engine service, never the callback) turns the
 // clip into output frames, with the tempo changed by SoundTouch and the pitch kept, into a
 // lock-free ring; the consumer side (the output callback) mixes them in. Atomic flags carry
-// "no more frames", "finished" and "skip to the end" between the sides.
+// "no more frames", "finished" and "skip to the end" between the sides. The clip may still be
+// arriving from its decoder: the producer takes what is published and comes back for more.
 class PlayItem {
   public:
-    // clip: 44100 Hz stereo. tempoPercent -50..+50 (0 = as recorded); gain 0..1.
-    PlayItem(std::shared_ptr<const Pcm> clip, double tempoPercent, float gain);
+    // tempoPercent -50..+50 (0 = as recorded); gain 0..1.
+    PlayItem(std::shared_ptr<const DecodedClip> clip, double tempoPercent, float gain);
     ~PlayItem();
     PlayItem(const PlayItem&) = delete;
     PlayItem& operator=(const PlayItem&) = delete;
@@ -26,8 +27,6 @@ class PlayItem {
     // Producer: fills the ring, at most maxFrames more frames (negative = as far as it goes).
     void produce(qint64 maxFrames = -1);
     bool producerDone() const { return producerDone_.load(std::memory_order_acquire); }
-    // Frames the clip lasts at its tempo.
-    qint64 totalFrames() const { return target_; }
 
     // Consumer: adds the next frames times the gain into out (stereo). Never blocks.
     void mixInto(float* out, int frames) noexcept;
@@ -42,15 +41,16 @@ class PlayItem {
     bool reported = false;  // GUI side: the finished event went out
 
   private:
-    bool write(const float* samples, qint64 frames);
+    void write(const float* samples, qint64 frames);
+    qint64 lengthAtTempo(qint64 sourceFrames) const;
 
-    std::shared_ptr<const Pcm> clip_;
+    std::shared_ptr<const DecodedClip> clip_;
     std::unique_ptr<soundtouch::SoundTouch> stretch_;  // null at normal tempo
     SpscRing<float> ring_;
     std::vector<float> scratch_;
     qint64 sourcePos_ = 0;
     qint64 pushed_ = 0;
-    qint64 target_ = 0;
+    double tempo_ = 0;
     bool flushed_ = false;
     std::atomic<float> gain_;
     std::atomic<bool> skip_{false};

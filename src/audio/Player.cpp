@@ -1,25 +1,30 @@
 #include "audio/Player.h"
 
 #include "audio/AudioEngine.h"
-#include "audio/AudioStream.h"
 #include "audio/Recorder.h"
 
 #include <QFile>
 #include <QMetaObject>
 
 namespace {
-std::shared_ptr<const Pcm> forPlayback(const Pcm& pcm) {
+// Decoded at load, before the worker takes over: enough for the first buffers at any tempo.
+constexpr qint64 kFirstBlockFrames = 8192;
+
+std::shared_ptr<DecodedClip> forPlayback(const Pcm& pcm) {
     if (pcm.isEmpty() || pcm.rate <= 0) return nullptr;
-    return std::make_shared<const Pcm>(pcm::convert(pcm, AudioEngine::kRate, 2));
+    return DecodedClip::of(std::make_shared<const Pcm>(pcm::convert(pcm, AudioEngine::kRate, 2)));
 }
 }  // namespace
 
 Player::Player(AudioEngine& engine, QObject* parent) : QObject(parent), engine_(engine) {
     connect(&engine_, &AudioEngine::voiceFinished, this, &Player::onVoiceFinished);
+    connect(&engine_, &AudioEngine::clipsDecoded, this, [this] {
+        for (int slot = 0; slot < kSlots; ++slot) analyseIfDecoded(slot);
+    });
 }
 
 Player::~Player() {
-    for (int slot = 0; slot < kSlots; ++slot) engine_.stopVoice(slot);
+    for (int slot = 0; slot < kSlots; ++slot) close(slot);
 }
 
 int Player::status(int slot) const {
@@ -39,14 +44,18 @@ void Player::stop(int slot) {
 void Player::close(int slot) {
     if (!valid(slot)) return;
     stop(slot);
-    slots_[size_t(slot)].sound.reset();
+    Slot& s = slots_[size_t(slot)];
+    if (s.sound) s.sound->cancel();  // its decoder stops at the next block
+    s.sound.reset();
+    analyseIfDecoded(slot);
 }
 
-bool Player::setSound(int slot, std::shared_ptr<const Pcm> sound) {
+bool Player::setSound(int slot, std::shared_ptr<DecodedClip> sound) {
     close(slot);
-    slots_[size_t(slot)].sound = std::move(sound);
-    slots_[size_t(slot)].played = false;
-    return slots_[size_t(slot)].sound != nullptr;
+    Slot& s = slots_[size_t(slot)];
+    s.sound = std::move(sound);
+    s.played = false;
+    return s.sound != nullptr;
 }
 
 bool Player::loadFile(int slot, const QString& path) {
@@ -60,8 +69,13 @@ bool Player::loadFile(int slot, const QString& path) {
 
 bool Player::loadMemory(int slot, const QByteArray& bytes) {
     if (!valid(slot)) return false;
-    const std::optional<Pcm> pcm = decodeMemory(bytes);
-    return setSound(slot, pcm ? forPlayback(*pcm) : nullptr);
+    std::unique_ptr<ClipDecoder> decoder = ClipDecoder::open(bytes);
+    if (!decoder) return setSound(slot, nullptr);
+    decoder->step(kFirstBlockFrames);
+    if (decoder->unusable()) return setSound(slot, nullptr);
+    std::shared_ptr<DecodedClip> clip = decoder->clip();
+    if (!clip->complete()) engine_.decodeRest(std::move(decoder));
+    return setSound(slot, std::move(clip));
 }
 
 bool Player::loadPcm(int slot, const Pcm& pcm) {
@@ -73,7 +87,7 @@ bool Player::loadRecording(int slot, const Recorder& recorder) {
     const std::shared_ptr<const Pcm> recording = recorder.recording();
     if (!recording) return setSound(slot, nullptr);
     if (recording->rate == AudioEngine::kRate && recording->channels == 2)
-        return setSound(slot, recording);
+        return setSound(slot, DecodedClip::of(recording));
     return setSound(slot, forPlayback(*recording));
 }
 
@@ -97,7 +111,9 @@ bool Player::play(int slot) {
 }
 
 qint64 Player::durationMs(int slot) const {
-    return valid(slot) && slots_[size_t(slot)].sound ? slots_[size_t(slot)].sound->durationMs() : 0;
+    if (!valid(slot) || !slots_[size_t(slot)].sound) return 0;
+    engine_.settleDecoding();
+    return slots_[size_t(slot)].sound->expectedFrames() * 1000 / AudioEngine::kRate;
 }
 
 qint64 Player::positionMs(int slot) const {
@@ -106,11 +122,26 @@ qint64 Player::positionMs(int slot) const {
 
 void Player::analyseWaveform(int slot, int width) {
     if (!valid(slot)) return;
+    engine_.settleDecoding();
+    slots_[size_t(slot)].analysisWanted = width;
+    analyseIfDecoded(slot);
+}
+
+void Player::analyseIfDecoded(int slot) {
+    Slot& s = slots_[size_t(slot)];
+    if (!s.analysisWanted || (s.sound && !s.sound->complete())) return;
+    const int width = *s.analysisWanted;
+    s.analysisWanted.reset();
+    analyseNow(slot, width);
+}
+
+void Player::analyseNow(int slot, int width) {
     Slot& s = slots_[size_t(slot)];
     int columns = 0;
     if (s.sound) {
-        columns = width > 0 ? width : int(std::max<qint64>(1, s.sound->durationMs() / 10));
-        s.waveform = Waveform::analyse(*s.sound, columns);
+        const Pcm pcm = s.sound->toPcm();
+        columns = width > 0 ? width : int(std::max<qint64>(1, pcm.durationMs() / 10));
+        s.waveform = Waveform::analyse(pcm, columns);
     } else {
         s.waveform = Waveform();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/DecodedClip.h"
 #include "audio/Pcm.h"
 #include "audio/Waveform.h"
 
@@ -8,6 +9,7 @@
 #include <QObject>
 #include <array>
 #include <memory>
+#include <optional>
 
 class AudioEngine;
 class Recorder;
@@ -15,6 +17,10 @@ class Recorder;
 // The shared player: four independent slots (0 settings test sounds, 1 model sounds and
 // effects, 2 the learner's recording and answer sounds, 3 lesson clips). Each slot holds
 // one decoded sound; the file itself is never kept open. GUI thread only.
+//
+// A file or memory load decodes only a first block and returns; the engine's decode worker
+// decodes the rest while the clip already plays, so a clip starts as fast whatever its
+// length. Damage found further on ends the clip there (one finished event, as at its end).
 //
 // The operations of the player component, by method:
 //   status -> status()            stop -> stop()                close -> close()
@@ -50,12 +56,14 @@ class Player : public QObject {
     void setTempo(int slot, double tempo);  // -50..+50 percent, pitch kept; from the next play
     bool play(int slot);                    // returns at once
 
-    qint64 durationMs(int slot) const;  // of the sound as loaded (normal tempo)
+    // Of the sound as loaded (normal tempo): the announced length until the whole clip is
+    // decoded, then the decoded one.
+    qint64 durationMs(int slot) const;
     qint64 positionMs(int slot) const;  // output time played in the current run
 
     // Analyses the whole sound of the slot into width columns (<= 0: one column per 10 ms);
     // analysisStopped(slot, columns) follows on the GUI thread, also for an empty slot
-    // (columns 0).
+    // (columns 0). A clip still decoding is analysed once its last block has arrived.
     void analyseWaveform(int slot, int width = 0);
     void setWaveformColors(int slot, const QColor& background, const QColor& line);
     // A picture of the last analysis of the slot in the slot's colours.
@@ -72,17 +80,20 @@ class Player : public QObject {
 
   private:
     struct Slot {
-        std::shared_ptr<const Pcm> sound;  // 44100 Hz stereo
+        std::shared_ptr<DecodedClip> sound;  // 44100 Hz stereo, maybe still arriving
         int volume = 100;
         double tempo = 0;
         bool started = false;
         bool played = false;  // since the last load
         Waveform waveform;
+        std::optional<int> analysisWanted;  // width asked while the clip was decoding
         QColor background = Qt::black;
         QColor line = Qt::green;
     };
     static bool valid(int slot) { return slot >= 0 && slot < kSlots; }
-    bool setSound(int slot, std::shared_ptr<const Pcm> sound);
+    bool setSound(int slot, std::shared_ptr<DecodedClip> sound);
+    void analyseNow(int slot, int width);
+    void analyseIfDecoded(int slot);
     void onVoiceFinished(int voice);
 
     AudioEngine& engine_;

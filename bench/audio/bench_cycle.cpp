@@ -1,0 +1,144 @@
+// Repeat cycle benchmark: the longest gap between GUI event-loop turns while the real clip
+// routine and repeat cycle read a 30 s sentence (Spanish twice, then an 8 s Chinese clip) on the
+// Null device at an accelerated pace, against an idle event loop measured in the same run.
+// Usage: bench_cycle [speed factor of the Null device, default 8]
+#include "audio/AudioEngine.h"
+#include "audio/AudioFileWriter.h"
+#include "audio/NullBackend.h"
+#include "audio/Player.h"
+#include "components/ClipRoutine.h"
+#include "components/RepeatCycle.h"
+#include "components/ShellState.h"
+#include "core/ProgramFolder.h"
+#include "core/Settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <random>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Ticks every millisecond and keeps the longest time between two ticks: how long the event
+// loop was kept from turning.
+class GapMeter {
+  public:
+    GapMeter() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const auto now = Clock::now();
+            longest_ = std::max(longest_, std::chrono::duration<double, std::milli>(now - last_));
+            last_ = now;
+        });
+        last_ = Clock::now();
+        timer_.start();
+    }
+    double longestMs() const { return longest_.count(); }
+
+  private:
+    QTimer timer_;
+    Clock::time_point last_;
+    std::chrono::duration<double, std::milli> longest_{0};
+};
+
+// Speech-like material: drifting partials with noise, 44.1 kHz stereo.
+Pcm material(int seconds, unsigned seed) {
+    Pcm pcm;
+    pcm.rate = 44100;
+    pcm.channels = 2;
+    const qint64 frames = qint64(seconds) * pcm.rate;
+    pcm.samples.resize(size_t(frames) * 2);
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> noise(-0.05f, 0.05f);
+    for (qint64 f = 0; f < frames; ++f) {
+        const double t = double(f) / pcm.rate;
+        const double base = 160 + 50 * std::sin(2 * std::numbers::pi * 0.6 * t);
+        double v = 0;
+        for (int h = 1; h <= 5; ++h) v += std::sin(2 * std::numbers::pi * base * h * t) / (h + 1);
+        pcm.samples[size_t(2 * f)] = float(0.3 * v) + noise(random);
+        pcm.samples[size_t(2 * f + 1)] = float(0.3 * v) + noise(random);
+    }
+    return pcm;
+}
+
+double idleLongestGap(int ms) {
+    GapMeter meter;
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return meter.longestMs();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const double speed = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 8.0;
+    QTemporaryDir dir;
+    ProgramFolder::setRoot(dir.path());
+    QDir(dir.path()).mkpath(QStringLiteral("Temp"));
+    Settings settings(dir.filePath(QStringLiteral("Config.ini")));
+    const QString section = QStringLiteral("Sentence");
+    settings.writeInteger(section, QStringLiteral("VqSpeakCiShu"), 2);
+    settings.writeInteger(section, QStringLiteral("ChiSpeakCiShu"), 1);
+    settings.writeInteger(section, QStringLiteral("JGTime"), 0);
+    settings.writeBool(section, QStringLiteral("SpeakChinese"), true);
+    settings.writeBool(section, QStringLiteral("LoopSpeak"), false);
+    const QByteArray spanish = encodeMp3(material(30, 1));
+    const QByteArray chinese = encodeMp3(material(8, 2));
+
+    NullBackend::Options options;
+    options.speed = speed;
+    AudioEngine engine(std::make_unique<NullBackend>(options));
+    Player player(engine);
+    ClipRoutine routine(player, settings);
+    ShellState state;
+    QObject owner;
+    QEventLoop loop;
+    int clips = 0;
+    RepeatCycle cycle(&owner, settings, state, section, RepeatCycle::Counts{1, 1, 2},
+                      RepeatCycle::Hooks{[&](int voice) {
+                                             ++clips;
+                                             routine.play(voice ? chinese : spanish, false, 0);
+                                         },
+                                         [] { return true; }, [] {}, [] {},
+                                         [&] {
+                                             state.setAutoPlay(false);
+                                             routine.stop();
+                                             loop.quit();
+                                         },
+                                         [] { return true; }});
+    state.setPlaybackHandler(Shell::TextFrame01, [&] { cycle.playbackDone(); });
+    state.setCurrentModule(Shell::TextFrame01);
+    QObject::connect(&player, &Player::finished, [&](int slot) {
+        if (slot == 3) state.playbackDone();
+    });
+
+    const auto start = Clock::now();
+    double cycleGap = 0;
+    {
+        GapMeter meter;
+        cycle.start();
+        loop.exec();
+        cycleGap = meter.longestMs();
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double idleGap = idleLongestGap(int(seconds * 1000));
+    std::printf("repeat cycle: %d clips (30 s, 30 s, 8 s) in %.1f s at %.0fx real time\n", clips,
+                seconds, speed);
+    std::printf(
+        "GOAL 4 cycle stall: %.1f ms longest gap (ratio %.2f vs idle event loop %.1f ms, target "
+        "<= 16 ms)\n",
+        cycleGap, cycleGap / idleGap, idleGap);
+    return clips == 3 ? 0 : 1;
+}
