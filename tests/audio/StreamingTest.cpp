@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <random>
 
 // Clips decoded as a stream: the first block at load, the rest on the decode worker while the
@@ -21,8 +22,11 @@ class StreamingTest : public ::testing::Test {
     // Steps 10 ms at a time until slot finishes once more, keeping the mono mix heard.
     std::vector<float> playHeard(int slot, int limitMs) {
         std::vector<float> heard;
-        const size_t before = finished.size();
-        for (int ms = 0; ms < limitMs && finished.size() == before; ms += 10) {
+        const auto endsOf = [this, slot] {
+            return std::count(finished.begin(), finished.end(), slot);
+        };
+        const auto before = endsOf();
+        for (int ms = 0; ms < limitMs && endsOf() == before; ms += 10) {
             rig.engine.advance(10);
             const std::vector<float> block = rig.engine.recentOutput(441);
             heard.insert(heard.end(), block.begin(), block.end());
