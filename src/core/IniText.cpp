@@ -1,5 +1,7 @@
 #include "core/IniText.h"
 
+#include "core/TextEncoding.h"
+
 namespace {
 
 bool isHeader(const QString& line, QString* name = nullptr) {
@@ -24,8 +26,8 @@ bool splitKey(const QString& line, QString* key, QString* value) {
 
 IniText IniText::parse(const QByteArray& bytes) {
     IniText ini;
-    QString text = QString::fromUtf8(bytes);
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    QString text = TextEncoding::decodeUtf8OrGb18030(bom ? bytes.mid(3) : bytes);
     if (!text.contains("\r\n") && text.contains('\n')) ini.eol_ = QStringLiteral("\n");
     text.replace("\r\n", "\n");
     text.replace('\r', '\n');

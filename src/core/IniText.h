@@ -11,7 +11,8 @@
 class IniText {
   public:
     IniText() = default;
-    // UTF-8 text; a byte-order mark and CR LF line ends are accepted.
+    // UTF-8 text, or GB18030 when the bytes are not valid UTF-8 (a file from a Chinese
+    // Windows); a byte-order mark and CR LF line ends are accepted.
     static IniText parse(const QByteArray& bytes);
 
     std::optional<QString> value(const QString& section, const QString& key) const;

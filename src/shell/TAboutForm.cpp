@@ -3,6 +3,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/Player.h"
 #include "audio/Recorder.h"
+#include "core/LearnerFiles.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
 #include "core/TempSweep.h"
@@ -33,7 +34,9 @@ TAboutForm::TAboutForm(QWidget* parent)
     setObjectName(QStringLiteral("AboutForm"));
     setFixedSize(520, 300);
 
-    // Settings first: nothing reads a setting before this point.
+    // The learner's folders (XDG for an installed program) and no stale temporary files; then
+    // the settings: nothing reads a setting before this point.
+    LearnerFiles::prepare();
     settings_ = std::make_unique<Settings>(ProgramFolder::path(QStringLiteral("Config.ini")));
     Settings::setInstance(settings_.get());
     SkinManager::instance().apply(settings_->readInteger("SystemSet", "SkinColor", 0));
