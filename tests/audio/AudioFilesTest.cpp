@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
 namespace {
 
 struct Mp3Header {
@@ -204,6 +206,18 @@ TEST(AudioFileReader, ErrorStateAfterFailedOpen) {
     ASSERT_FALSE(reader.open(dir.filePath("missing.mp3")));
     EXPECT_TRUE(reader.open(writeFile(dir, "good.mp3", mp3)));
     EXPECT_FALSE(reader.hasError()) << "a good open clears the error";
+}
+
+// libvorbis leaks about 5.8 KB for each damaged OGG it opens, and the repeat cycle opens the
+// same clip again and again: a blob refused once is never opened again, so heap use stays flat.
+TEST(AudioStream, DamagedOggIsRefusedWithoutOpeningItAgain) {
+    QByteArray ogg = oggOf(tone(300, 440, 22050, 1));
+    for (int i = 200; i < 400 && i < ogg.size(); ++i) ogg[i] = char(ogg[i] ^ 0x5A);  // headers
+    ASSERT_FALSE(decodeMemory(ogg).has_value());
+    const size_t before = mallinfo2().uordblks;
+    for (int play = 0; play < 300; ++play) EXPECT_FALSE(decodeMemory(ogg).has_value());
+    const size_t grown = mallinfo2().uordblks - std::min(before, mallinfo2().uordblks);
+    EXPECT_LT(grown, 64u * 1024) << "bytes kept after 300 opens of one damaged clip";
 }
 
 }  // namespace
