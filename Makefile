@@ -11,7 +11,7 @@ ifeq ($(CI),true)
   CMAKE_FLAGS += -DVOCALO_WERROR=ON
 endif
 
-.PHONY: all deps configure build data run test bench install package fuzz clean
+.PHONY: all deps configure build data run test bench stage install package fuzz clean
 
 all: build
 
@@ -39,12 +39,17 @@ test: data
 bench: data
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; VOCALO_AUDIO=null QT_QPA_PLATFORM=xcb xvfb-run -a $$b || exit 1; done
 
+# A clean copy of the course data to install (not the build tree's, which holds the
+# developer's own library and settings); the clip cache makes it quick.
+stage: build
+	@cmake --build $(BUILD) --target course_stage
+
 # The program, the course data, the help, the menu entry and its icon under PREFIX.
-install: data
+install: stage
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # A Debian package of the same files (prefix /usr) in $(BUILD)/.
-package: data
+package: stage
 	cd $(BUILD) && cpack -G DEB
 
 # The libFuzzer harnesses (clang, a build of their own), each run for FUZZ_SECONDS.
