@@ -4,8 +4,10 @@ BUILD ?= build
 GENERATOR ?= Ninja
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
-# make fuzz: seconds per harness, and the clang build it uses.
-FUZZ_SECONDS ?= 120
+# make fuzz: each harness runs FUZZ_RUNS inputs or FUZZ_SECONDS, whichever comes first, in a
+# clang build of its own.
+FUZZ_RUNS ?= 1000000
+FUZZ_SECONDS ?= 3600
 FUZZ_BUILD ?= build-fuzz
 ifeq ($(CI),true)
   CMAKE_FLAGS += -DVOCALO_WERROR=ON
@@ -52,14 +54,14 @@ install: stage
 package: stage
 	cd $(BUILD) && cpack -G DEB
 
-# The libFuzzer harnesses (clang, a build of their own), each run for FUZZ_SECONDS.
+# The libFuzzer harnesses (clang, a build of their own); not part of make test.
 fuzz:
 	@bash scripts/install-deps.sh
 	@bash scripts/install-deps.sh fuzz
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G $(GENERATOR) -DVOCALO_FUZZ=ON \
 	  -DVOCALO_BUILD_TESTS=OFF -DVOCALO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(FUZZ_BUILD) --target fuzz_targets -j2
-	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_RUNS)
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD)

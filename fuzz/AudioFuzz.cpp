@@ -66,8 +66,9 @@ void checkWavRoundTrip(const uint8_t* data, size_t size) {
     const std::optional<Pcm> back = decodeFile(scratch);
     FUZZ_CHECK(back && back->rate == pcm.rate && back->channels == pcm.channels, "WAV format");
     FUZZ_CHECK(back->samples.size() == pcm.samples.size(), "WAV length");
+    // libsndfile scales by 32767 on writing and by 32768 on reading: one step at full scale.
     for (size_t i = 0; i < pcm.samples.size(); ++i)
-        FUZZ_CHECK(std::fabs(back->samples[i] - pcm.samples[i]) < 1.0f / 32768, "WAV samples");
+        FUZZ_CHECK(std::fabs(back->samples[i] - pcm.samples[i]) <= 1.5f / 32768, "WAV samples");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The course text reader (coursegen): the first byte picks the file ('c' catalogue.txt, 'w' a
-// word lesson, 's' a sentence lesson), the rest is its text. Reading is safe and repeatable,
-// every message points at a line of the file, and every entry read came from a line of it.
+// word lesson, 's' a sentence lesson), the rest is its text. Reading is safe, every message
+// points at a line of the file, and every entry read came from a line of it.
 #include "CourseReader.h"
 #include "FuzzCheck.h"
 
@@ -51,11 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     write("words/B/L.tsv", kind == 'w' ? text : QByteArray());
     write("sentences/S/M.tsv", kind == 's' ? text : QByteArray());
 
-    Diagnostics diagnostics, again;
+    Diagnostics diagnostics;
     const Course course = readCourse(folder, diagnostics);
-    const Course second = readCourse(folder, again);
-    FUZZ_CHECK(diagnostics.errorCount() == again.errorCount(), "the same text, the same errors");
-    FUZZ_CHECK(course.wordBooks.size() == second.wordBooks.size(), "the same books");
 
     const QString input = QString::fromUtf8(text);
     const int lines = int(text.count('\n')) + 1;

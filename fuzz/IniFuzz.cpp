@@ -47,6 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool probeIsKey = probeSection.compare(section, Qt::CaseInsensitive) == 0 &&
                             probeKey.compare(key, Qt::CaseInsensitive) == 0;
     const auto probeBefore = ini.value(probeSection, probeKey);
+    const QHash<QString, QString> index = ini.index();
+    const auto indexed = index.constFind(IniText::indexKey(probeSection, probeKey));
+    FUZZ_CHECK(indexed == index.constEnd() ? !probeBefore : probeBefore == *indexed,
+               "the index finds what value() finds");
 
     IniText changed = ini;
     changed.setValue(section, key, value);

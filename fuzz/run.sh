@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Runs every harness of a fuzz build for a set time on a seed corpus made from the fixtures,
-# then prints each one's runs and findings. Usage: fuzz/run.sh BUILD SECONDS
+# Runs every harness of a fuzz build on a seed corpus made from the fixtures, each until RUNS
+# executions or SECONDS, whichever comes first, then prints each one's runs and findings.
+# Usage: fuzz/run.sh BUILD SECONDS [RUNS]
 set -uo pipefail
 build=${1:-build-fuzz}
-seconds=${2:-120}
+seconds=${2:-3600}
+runs_wanted=${3:-1000000}
 here=$(cd "$(dirname "$0")" && pwd)
 fixtures=$here/../tests/fixtures/course
 work=$build/fuzz-work
@@ -40,21 +42,25 @@ export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 status=0
 summary=()
+# The longest input each reader meets in practice keeps the runs fast: a settings file, a
+# stored text, a queue, a clip, a lesson file.
+declare -A max_len=([ini]=8192 [cipher]=1024 [queue]=2048 [audio]=16384 [course]=4096)
 for harness in ini cipher queue audio course; do
   bin=$build/fuzz/fuzz_$harness
   corpus=$work/$harness/corpus
   findings=$work/$harness/findings
   mkdir -p "$corpus" "$findings"
   seeds=$(seed "$harness")
-  echo "== fuzz_$harness: $seconds s ($(ls "$seeds" | wc -l) seeds, corpus $corpus)"
+  echo "== fuzz_$harness: $runs_wanted runs or $seconds s ($(ls "$seeds" | wc -l) seeds, corpus $corpus)"
   log=$work/$harness/log
-  "$bin" -max_total_time="$seconds" -print_final_stats=1 -max_len=65536 -timeout=10 \
+  "$bin" -runs="$runs_wanted" -max_total_time="$seconds" -print_final_stats=1 -max_len="${max_len[$harness]}" -timeout=10 \
     -rss_limit_mb=4096 -artifact_prefix="$findings/" "$corpus" "$seeds" >"$log" 2>&1
   rc=$?
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
   rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
   found=$(find "$findings" -type f | wc -l)
   line=$(printf 'fuzz_%-7s runs %10s  (%s/s)  findings %s' "$harness" "${runs:-?}" "${rate:-?}" "$found")
+  [ "${runs:-0}" -lt "$runs_wanted" ] && line+="  (stopped by the time limit)"
   echo "$line"
   summary+=("$line")
   if [ "$rc" -ne 0 ] || [ "$found" -ne 0 ]; then

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -18,6 +19,11 @@ class IniText {
     std::optional<QString> value(const QString& section, const QString& key) const;
     // Sets the first matching key, or adds it (and the section) when missing.
     void setValue(const QString& section, const QString& key, const QString& value);
+
+    // Every value that value() finds, under indexKey(section, key): one pass, for readers that
+    // look up many values in a large text.
+    QHash<QString, QString> index() const;
+    static QString indexKey(const QString& section, const QString& key);
 
     // UTF-8 without a byte-order mark, keeping the line ends the text came with.
     QByteArray toBytes() const;

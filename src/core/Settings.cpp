@@ -66,28 +66,38 @@ void tellSetAside(const QString& path, qint64 size, bool moved) {
 struct Settings::State {
     QMutex mutex;
     IniText ini;
+    QHash<QString, QString> values;  // ini.index(): a read is one lookup
     Stamp stamp;
     bool loaded = false;
     bool frozen = false;  // an oversized file that could not be set aside: never overwrite it
     bool told = false;
 
-    const IniText& fresh(const QString& path) {
+    // Brings the text up to date with the file.
+    void refresh(const QString& path) {
         const Stamp now = Stamp::ofPath(path);
-        if (loaded && now == stamp) return ini;
+        if (loaded && now == stamp) return;
         loaded = true;
         ini = {};
+        values.clear();
         stamp = now;
-        if (!now.exists) return ini;
+        if (!now.exists) return;
         if (now.size > kMaxFileSize) {
             setAside(path, now.size);
-            return ini;
+            return;
         }
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) return ini;
+        if (!file.open(QIODevice::ReadOnly)) return;
         ini = IniText::parse(file.readAll());
+        values = ini.index();
         struct stat s {};
         if (::fstat(file.handle(), &s) == 0) stamp = Stamp::of(s);
-        return ini;
+    }
+
+    std::optional<QString> value(const QString& path, const QString& section, const QString& key) {
+        refresh(path);
+        const auto it = values.constFind(IniText::indexKey(section, key));
+        if (it == values.constEnd()) return std::nullopt;
+        return *it;
     }
 
     void setAside(const QString& path, qint64 size) {
@@ -116,7 +126,7 @@ void Settings::setInstance(Settings* settings) {
 
 int Settings::readInteger(const QString& section, const QString& key, int defaultValue) const {
     QMutexLocker lock(&state_->mutex);
-    const auto text = state_->fresh(filePath_).value(section, key);
+    const auto text = state_->value(filePath_, section, key);
     if (!text) return defaultValue;
     return parseInteger(*text).value_or(defaultValue);
 }
@@ -128,7 +138,7 @@ bool Settings::readBool(const QString& section, const QString& key, bool default
 QString Settings::readString(const QString& section, const QString& key,
                              const QString& defaultValue) const {
     QMutexLocker lock(&state_->mutex);
-    return state_->fresh(filePath_).value(section, key).value_or(defaultValue);
+    return state_->value(filePath_, section, key).value_or(defaultValue);
 }
 
 void Settings::writeInteger(const QString& section, const QString& key, int value) {
@@ -142,18 +152,18 @@ void Settings::writeBool(const QString& section, const QString& key, bool value)
 void Settings::writeString(const QString& section, const QString& key, const QString& value) {
     QMutexLocker lock(&state_->mutex);
     State& state = *state_;
-    const IniText& ini = state.fresh(filePath_);
-    if (state.frozen || ini.value(section, key) == value) return;
+    if (state.frozen || state.value(filePath_, section, key) == value) return;
     // A file without write permission keeps its values (checked by its mode bits, so this holds
     // for an administrator too, as the read-only attribute does).
     constexpr auto kWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     if (state.stamp.exists && !(QFile::permissions(filePath_) & kWrite)) return;
-    IniText changed = ini;
+    IniText changed = state.ini;
     changed.setValue(section, key, value);
     QSaveFile out(filePath_);
     if (!out.open(QIODevice::WriteOnly)) return;
     out.write(changed.toBytes());
     if (!out.commit()) return;
     state.ini = std::move(changed);
+    state.values.insert(IniText::indexKey(section, key), state.ini.value(section, key).value());
     state.stamp = Stamp::ofPath(filePath_);
 }

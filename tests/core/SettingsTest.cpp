@@ -80,10 +80,13 @@ TEST_F(SettingsTest, HandEditedFileIsReadForgivingly) {
                  "Dup=1\r\n"
                  "Dup=9\r\n"
                  "[Other]\r\n"
-                 "Two=99\r\n");
-    const Case cases[] = {{"Two", 2, true},    {"Zero", 0, false}, {"Word", 7, true},
-                          {"Empty", 7, true},  {"Neg", -5, true},  {"Dup", 1, true},
-                          {"Missing", 7, true}};
+                 "Two=99\r\n"
+                 "[SYSTEMSET]\r\n"  // a second section of the name is not looked at
+                 "Late=5\r\n"
+                 "Two=8\r\n");
+    const Case cases[] = {{"Two", 2, true},     {"Zero", 0, false}, {"Word", 7, true},
+                          {"Empty", 7, true},   {"Neg", -5, true},  {"Dup", 1, true},
+                          {"Missing", 7, true}, {"Late", 7, true}};
     for (const Case& c : cases) {
         EXPECT_EQ(settings.readInteger("SystemSet", c.key, 7), c.readInt) << c.key;
         EXPECT_EQ(settings.readBool("SystemSet", c.key, true), c.readBool) << c.key;
