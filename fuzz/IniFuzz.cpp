@@ -63,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(reread.value(probeSection, probeKey) == probeBefore,
                    "writing and reading keeps the others");
     }
-    FUZZ_CHECK(replacements(QString::fromUtf8(changed.toBytes())) <=
-                   replacements(text) + replacements(value),
+    const qsizetype added = replacements(section) + replacements(key) + replacements(value);
+    FUZZ_CHECK(replacements(QString::fromUtf8(changed.toBytes())) <= replacements(text) + added,
                "writing adds no U+FFFD");
     return 0;
 }

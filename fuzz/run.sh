@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every harness of a fuzz build on a seed corpus made from the fixtures, each until RUNS
 # executions or SECONDS, whichever comes first, then prints each one's runs and findings.
-# Usage: fuzz/run.sh BUILD SECONDS [RUNS]
+# Usage: fuzz/run.sh BUILD SECONDS [RUNS]; FUZZ_HARNESSES="ini audio" runs only those.
 set -uo pipefail
 build=${1:-build-fuzz}
 seconds=${2:-3600}
@@ -45,7 +45,7 @@ summary=()
 # The longest input each reader meets in practice keeps the runs fast: a settings file, a
 # stored text, a queue, a clip, a lesson file.
 declare -A max_len=([ini]=8192 [cipher]=1024 [queue]=2048 [audio]=16384 [course]=4096)
-for harness in ini cipher queue audio course; do
+for harness in ${FUZZ_HARNESSES:-ini cipher queue audio course}; do
   bin=$build/fuzz/fuzz_$harness
   corpus=$work/$harness/corpus
   findings=$work/$harness/findings

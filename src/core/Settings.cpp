@@ -80,6 +80,7 @@ struct Settings::State {
         ini = {};
         values.clear();
         stamp = now;
+        frozen = false;
         if (!now.exists) return;
         if (now.size > kMaxFileSize) {
             setAside(path, now.size);
