@@ -3,11 +3,15 @@
 #include "core/Dialogs.h"
 #include "core/IniText.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSaveFile>
+#include <QThread>
+#include <atomic>
 #include <optional>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -50,14 +54,27 @@ std::optional<int> parseInteger(const QString& text) {
     return value;
 }
 
-void tellSetAside(const QString& path, qint64 size, bool moved) {
+QString setAsideText(const QString& path, qint64 size, bool moved) {
     const QString mb = QString::number(double(size) / (1024 * 1024), 'f', 1);
     QString text = QStringLiteral("设置文件“%1”过大（%2 MB），无法使用。").arg(path, mb);
     text += moved ? QStringLiteral("已把它改名为 %1.bad 保留，程序改用新的设置文件。")
                         .arg(QFileInfo(path).fileName())
                   : QStringLiteral("本次运行不读取也不改写它，设置不会被保存。");
-    Dialogs::instance().message(
-        {QStringLiteral("提示"), text, Dialogs::Icon::Warning, Dialogs::Ok, false});
+    return text;
+}
+
+// On the GUI thread; a worker (reading the store's keys) hands the message over.
+void show(const QString& text) {
+    const auto box = [text] {
+        Dialogs::instance().message(
+            {QStringLiteral("提示"), text, Dialogs::Icon::Warning, Dialogs::Ok, false});
+    };
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(app, box, Qt::QueuedConnection);
+        return;
+    }
+    box();
 }
 
 }  // namespace
@@ -71,6 +88,10 @@ struct Settings::State {
     bool loaded = false;
     bool frozen = false;  // an oversized file that could not be set aside: never overwrite it
     bool told = false;
+    // Said once the lock is released: a message box runs an event loop whose handlers read
+    // settings.
+    QString untold;
+    std::atomic<bool> hasUntold{false};
 
     // Brings the text up to date with the file.
     void refresh(const QString& path) {
@@ -109,7 +130,20 @@ struct Settings::State {
         stamp = Stamp::ofPath(path);
         if (told) return;
         told = true;
-        tellSetAside(path, size, moved);
+        untold = setAsideText(path, size, moved);
+        hasUntold = true;
+    }
+
+    // Call without the lock.
+    void tellUntold() {
+        if (!hasUntold) return;
+        QString text;
+        {
+            QMutexLocker lock(&mutex);
+            text = std::exchange(untold, QString());
+            hasUntold = false;
+        }
+        if (!text.isEmpty()) show(text);
     }
 };
 
@@ -126,10 +160,8 @@ void Settings::setInstance(Settings* settings) {
 }
 
 int Settings::readInteger(const QString& section, const QString& key, int defaultValue) const {
-    QMutexLocker lock(&state_->mutex);
-    const auto text = state_->value(filePath_, section, key);
-    if (!text) return defaultValue;
-    return parseInteger(*text).value_or(defaultValue);
+    const QString text = readString(section, key, QString());
+    return parseInteger(text).value_or(defaultValue);
 }
 
 bool Settings::readBool(const QString& section, const QString& key, bool defaultValue) const {
@@ -138,8 +170,13 @@ bool Settings::readBool(const QString& section, const QString& key, bool default
 
 QString Settings::readString(const QString& section, const QString& key,
                              const QString& defaultValue) const {
-    QMutexLocker lock(&state_->mutex);
-    return state_->value(filePath_, section, key).value_or(defaultValue);
+    std::optional<QString> text;
+    {
+        QMutexLocker lock(&state_->mutex);
+        text = state_->value(filePath_, section, key);
+    }
+    state_->tellUntold();
+    return text.value_or(defaultValue);
 }
 
 void Settings::writeInteger(const QString& section, const QString& key, int value) {
@@ -151,6 +188,11 @@ void Settings::writeBool(const QString& section, const QString& key, bool value)
 }
 
 void Settings::writeString(const QString& section, const QString& key, const QString& value) {
+    write(section, key, value);
+    state_->tellUntold();
+}
+
+void Settings::write(const QString& section, const QString& key, const QString& value) {
     QMutexLocker lock(&state_->mutex);
     State& state = *state_;
     if (state.frozen || state.value(filePath_, section, key) == value) return;

@@ -39,6 +39,7 @@ class Settings {
 
   private:
     struct State;
+    void write(const QString& section, const QString& key, const QString& value);
     QString filePath_;
     std::unique_ptr<State> state_;
 };

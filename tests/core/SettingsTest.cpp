@@ -1,3 +1,4 @@
+#include "core/Dialogs.h"
 #include "core/LearnerFiles.h"
 #include "core/Settings.h"
 #include "support/ScriptedDialogs.h"
@@ -191,6 +192,35 @@ TEST_F(SettingsTest, OversizedFileIsSetAsideOnceAndAFreshOneStarts) {
         EXPECT_EQ(big.readInteger("SystemSet", "Tempo", 0), 5);
         EXPECT_EQ(dialogs.messageTexts().size(), 1) << "said once";
     }
+}
+
+// A message box runs an event loop, and what it runs may read settings: the message must not
+// hold the settings while it is shown (else this test hangs).
+TEST_F(SettingsTest, SetAsideMessageIsShownWithoutHoldingTheSettings) {
+    class ReadingDialogs final : public Dialogs {
+      public:
+        explicit ReadingDialogs(Settings& s) : settings(s) { Dialogs::install(this); }
+        ~ReadingDialogs() override { Dialogs::install(nullptr); }
+        int message(const Message&) override {
+            readWhileShown = settings.readInteger("SystemSet", "SkinColor", 7);
+            return Ok;
+        }
+        std::optional<QString> prompt(const QString&, const QString&, const QString&) override {
+            return std::nullopt;
+        }
+        QString openFile(const FileRequest&) override { return {}; }
+        QString saveFile(const FileRequest&) override { return {}; }
+        QString chooseFolder(const QString&, const QString&) override { return {}; }
+        Settings& settings;
+        int readWhileShown = -1;
+    } dialogs(settings);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(Settings::kMaxFileSize + 1));
+    }
+    EXPECT_EQ(settings.readInteger("SystemSet", "SkinColor", 7), 7);
+    EXPECT_EQ(dialogs.readWhileShown, 7);
 }
 
 TEST_F(SettingsTest, UnreadableOrReadOnlyFileIsSilent) {
