@@ -37,6 +37,7 @@ void checkEntries(const std::vector<LessonFile<Entry>>& files, const QString& in
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    silenceQtWarnings();
     folder = fuzzScratch("course");
     for (const char* sub : {"words/B", "sentences/S"}) QDir().mkpath(folder + '/' + sub);
     return 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,4 +21,10 @@ inline QString fuzzScratch(const char* name) {
                              ? qEnvironmentVariable("VOCALO_FUZZ_TMP")
                              : QStringLiteral("/dev/shm");
     return base + QStringLiteral("/vocalo-fuzz-%1-%2").arg(QLatin1String(name)).arg(getpid());
+}
+
+// Qt's warnings about a damaged input ("QBuffer::seek: Invalid pos") cost more than the run
+// itself; a finding is reported by the check or the sanitizer, not by them.
+inline void silenceQtWarnings() {
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    silenceQtWarnings();
     const QString folder = fuzzScratch("queue");
     QDir().mkpath(folder + "/Data");
     ProgramFolder::setRoot(folder);
