@@ -42,8 +42,8 @@ void checkDecode(const QByteArray& blob) {
         FUZZ_CHECK(!decodeMemory(blob), "a refused blob is refused again");
         return;
     }
-    FUZZ_CHECK(first->rate > 0 && first->rate <= 768000, "a sane rate");
-    FUZZ_CHECK(first->channels > 0, "channels");
+    FUZZ_CHECK(first->rate >= 1000 && first->rate <= 768000, "a sane rate");
+    FUZZ_CHECK(first->channels >= 1 && first->channels <= 8, "a sane channel count");
     FUZZ_CHECK(first->samples.size() % size_t(first->channels) == 0, "whole frames");
 }
 

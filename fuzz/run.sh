@@ -28,7 +28,7 @@ seed() {  # seed HARNESS: the seed folder, filled once
         i=$((i + 1))
       done < <(cat "$fixtures"/words/*/*.tsv | grep -v '^#') ;;
     audio)
-      cp "$fixtures"/audio/* "$dir"/
+      cp "$fixtures"/audio/* "$here"/seeds/audio/* "$dir"/
       "$build/fuzz/fuzz_audio" -write_seeds="$dir" >/dev/null 2>&1 ;;
     course)
       { printf c; cat "$fixtures/catalogue.txt"; } >"$dir/catalogue"
@@ -60,7 +60,7 @@ for harness in ${FUZZ_HARNESSES:-ini cipher queue audio course}; do
   rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
   found=$(find "$findings" -type f | wc -l)
   line=$(printf 'fuzz_%-7s runs %10s  (%s/s)  findings %s' "$harness" "${runs:-?}" "${rate:-?}" "$found")
-  [ "${runs:-0}" -lt "$runs_wanted" ] && line+="  (stopped by the time limit)"
+  [ "$rc" -eq 0 ] && [ "${runs:-0}" -lt "$runs_wanted" ] && line+="  (stopped by the time limit)"
   echo "$line"
   summary+=("$line")
   if [ "$rc" -ne 0 ] || [ "$found" -ne 0 ]; then

@@ -188,6 +188,10 @@ class RefusedBlobs {
 
 class SndfileStream final : public AudioStream {
   public:
+    static constexpr int kMinRate = 1000;
+    static constexpr int kMaxRate = 768000;
+    static constexpr int kMaxChannels = 8;
+
     explicit SndfileStream(std::unique_ptr<QIODevice> source)
         : source_(std::move(source)), blob_(RefusedBlobs::fingerprint(*source_)) {
         if (RefusedBlobs::instance().contains(blob_)) return;
@@ -210,7 +214,10 @@ class SndfileStream final : public AudioStream {
             sf_close(file_);
             file_ = nullptr;
         }
-        if (!file_ || info.samplerate <= 0 || info.channels <= 0) {
+        // A damaged header may name any rate or channel count; one far outside real sound
+        // would make the resampler produce millions of frames from a few.
+        if (!file_ || info.samplerate < kMinRate || info.samplerate > kMaxRate ||
+            info.channels < 1 || info.channels > kMaxChannels) {
             RefusedBlobs::instance().add(blob_);
             return;
         }

@@ -220,4 +220,25 @@ TEST(AudioStream, DamagedOggIsRefusedWithoutOpeningItAgain) {
     EXPECT_LT(grown, 64u * 1024) << "bytes kept after 300 opens of one damaged clip";
 }
 
+// A damaged WAV header may name any rate or channel count: far outside real sound, the clip is
+// refused rather than resampled into millions of frames.
+TEST(AudioStream, ImplausibleRateOrChannelsAreRefused) {
+    const QByteArray wav = wavOf(tone(100, 440, 22050, 1));
+    ASSERT_TRUE(decodeMemory(wav).has_value());
+    struct Case {
+        const char* what;
+        int offset;  // in the "fmt " chunk of a plain 44-byte header
+        quint32 value;
+        int size;
+    };
+    const Case cases[] = {{"rate 1 Hz", 24, 1, 4},
+                          {"rate 1.4 GHz", 24, 0x56220011, 4},
+                          {"1000 channels", 22, 1000, 2}};
+    for (const Case& c : cases) {
+        QByteArray damaged = wav;
+        for (int i = 0; i < c.size; ++i) damaged[c.offset + i] = char((c.value >> (8 * i)) & 0xFF);
+        EXPECT_FALSE(decodeMemory(damaged).has_value()) << c.what;
+    }
+}
+
 }  // namespace
