@@ -8,6 +8,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Ties the window to the menu entry (vocalo.desktop) and so to its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vocalo"));
     installFontSubstitutes();
     QtDialogs dialogs;
     Dialogs::install(&dialogs);

@@ -4,7 +4,10 @@
 #include <sndfile.h>
 #include <QBuffer>
 #include <QFile>
+#include <QMutex>
+#include <QSet>
 #include <algorithm>
+#include <deque>
 
 namespace {
 
@@ -146,9 +149,52 @@ class Mpg123Stream final : public AudioStream {
     bool ended_ = false;
 };
 
+// libvorbis (through libsndfile) leaks about 5.8 KB for every damaged OGG it opens, and a
+// frame may open the same clip again and again (the repeat cycle). A blob refused once is
+// refused here from then on without opening it again, so the leak stays one per damaged blob.
+// Bounded: the oldest are forgotten first.
+class RefusedBlobs {
+  public:
+    static RefusedBlobs& instance() {
+        static RefusedBlobs blobs;
+        return blobs;
+    }
+    // The size and the first 64 KB: enough to tell clips apart without reading a whole file.
+    static quint64 fingerprint(QIODevice& source) {
+        const QByteArray head = source.peek(64 * 1024);
+        return quint64(qHashBits(head.constData(), size_t(head.size()), 0x5EED)) ^
+               (quint64(source.size()) << 32);
+    }
+    bool contains(quint64 blob) {
+        QMutexLocker lock(&mutex_);
+        return set_.contains(blob);
+    }
+    void add(quint64 blob) {
+        QMutexLocker lock(&mutex_);
+        if (set_.contains(blob)) return;
+        set_.insert(blob);
+        order_.push_back(blob);
+        if (order_.size() <= kKept) return;
+        set_.remove(order_.front());
+        order_.pop_front();
+    }
+
+  private:
+    static constexpr size_t kKept = 1024;
+    QMutex mutex_;
+    QSet<quint64> set_;
+    std::deque<quint64> order_;
+};
+
 class SndfileStream final : public AudioStream {
   public:
-    explicit SndfileStream(std::unique_ptr<QIODevice> source) : source_(std::move(source)) {
+    static constexpr int kMinRate = 1000;
+    static constexpr int kMaxRate = 768000;
+    static constexpr int kMaxChannels = 8;
+
+    explicit SndfileStream(std::unique_ptr<QIODevice> source)
+        : source_(std::move(source)), blob_(RefusedBlobs::fingerprint(*source_)) {
+        if (RefusedBlobs::instance().contains(blob_)) return;
         io_.get_filelen = [](void* self) -> sf_count_t { return device(self)->size(); };
         io_.seek = [](sf_count_t offset, int whence, void* self) -> sf_count_t {
             QIODevice* d = device(self);
@@ -168,7 +214,13 @@ class SndfileStream final : public AudioStream {
             sf_close(file_);
             file_ = nullptr;
         }
-        if (!file_) return;
+        // A damaged header may name any rate or channel count; one far outside real sound
+        // would make the resampler produce millions of frames from a few.
+        if (!file_ || info.samplerate < kMinRate || info.samplerate > kMaxRate ||
+            info.channels < 1 || info.channels > kMaxChannels) {
+            RefusedBlobs::instance().add(blob_);
+            return;
+        }
         rate_ = info.samplerate;
         channels_ = info.channels;
         announcedFrames_ = info.frames;
@@ -184,6 +236,7 @@ class SndfileStream final : public AudioStream {
         const sf_count_t n = sf_readf_float(file_, out, frames);
         if (n < 0 || sf_error(file_) != SF_ERR_NO_ERROR) {
             failed_ = true;
+            RefusedBlobs::instance().add(blob_);
             return 0;
         }
         return n;
@@ -193,6 +246,7 @@ class SndfileStream final : public AudioStream {
     static QIODevice* device(void* self) { return static_cast<QIODevice*>(self); }
 
     std::unique_ptr<QIODevice> source_;
+    quint64 blob_ = 0;
     SF_VIRTUAL_IO io_{};
     SNDFILE* file_ = nullptr;
 };

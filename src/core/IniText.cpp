@@ -1,5 +1,9 @@
 #include "core/IniText.h"
 
+#include "core/TextEncoding.h"
+
+#include <QSet>
+
 namespace {
 
 bool isHeader(const QString& line, QString* name = nullptr) {
@@ -24,8 +28,8 @@ bool splitKey(const QString& line, QString* key, QString* value) {
 
 IniText IniText::parse(const QByteArray& bytes) {
     IniText ini;
-    QString text = QString::fromUtf8(bytes);
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    QString text = TextEncoding::decodeUtf8OrGb18030(bom ? bytes.mid(3) : bytes);
     if (!text.contains("\r\n") && text.contains('\n')) ini.eol_ = QStringLiteral("\n");
     text.replace("\r\n", "\n");
     text.replace('\r', '\n');
@@ -84,6 +88,29 @@ void IniText::setValue(const QString& section, const QString& key, const QString
     int insert = span->end;
     while (insert > span->header + 1 && lines_[insert - 1].trimmed().isEmpty()) --insert;
     lines_.insert(insert, line);
+}
+
+QString IniText::indexKey(const QString& section, const QString& key) {
+    return section.toCaseFolded() + QChar('\n') + key.toCaseFolded();
+}
+
+QHash<QString, QString> IniText::index() const {
+    QHash<QString, QString> values;
+    QSet<QString> sections;
+    QString section;
+    bool counts = false;  // inside the first section of its name
+    for (const QString& line : lines_) {
+        QString name, value;
+        if (isHeader(line, &name)) {
+            section = name;
+            counts = !sections.contains(name.toCaseFolded());
+            sections.insert(name.toCaseFolded());
+        } else if (counts && splitKey(line, &name, &value)) {
+            const QString key = indexKey(section, name);
+            if (!values.contains(key)) values.insert(key, value);  // the first of a name counts
+        }
+    }
+    return values;
 }
 
 QByteArray IniText::toBytes() const {

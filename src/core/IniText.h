@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -11,12 +12,18 @@
 class IniText {
   public:
     IniText() = default;
-    // UTF-8 text; a byte-order mark and CR LF line ends are accepted.
+    // UTF-8 text, or GB18030 when the bytes are not valid UTF-8 (a file from a Chinese
+    // Windows); a byte-order mark and CR LF line ends are accepted.
     static IniText parse(const QByteArray& bytes);
 
     std::optional<QString> value(const QString& section, const QString& key) const;
     // Sets the first matching key, or adds it (and the section) when missing.
     void setValue(const QString& section, const QString& key, const QString& value);
+
+    // Every value that value() finds, under indexKey(section, key): one pass, for readers that
+    // look up many values in a large text.
+    QHash<QString, QString> index() const;
+    static QString indexKey(const QString& section, const QString& key);
 
     // UTF-8 without a byte-order mark, keeping the line ends the text came with.
     QByteArray toBytes() const;

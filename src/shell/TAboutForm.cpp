@@ -5,6 +5,7 @@
 #include "audio/Recorder.h"
 #include "components/ClipRoutine.h"
 #include "components/ShellState.h"
+#include "core/LearnerFiles.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
 #include "core/TempSweep.h"
@@ -29,7 +30,9 @@ TAboutForm::TAboutForm(QWidget* parent)
     setObjectName(QStringLiteral("AboutForm"));
     setFixedSize(520, 300);
 
-    // Settings first: nothing reads a setting before this point.
+    // The learner's folders (XDG for an installed program) and no stale temporary files; then
+    // the settings: nothing reads a setting before this point.
+    LearnerFiles::prepare();
     settings_ = std::make_unique<Settings>(ProgramFolder::path(QStringLiteral("Config.ini")));
     state_ = std::make_unique<ShellState>();
     // Connections opened later, workers' too, take the password from here.

@@ -2,9 +2,12 @@
 
 #include "core/Dialogs.h"
 #include "core/ProgramFolder.h"
+#include "store/Schema.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -12,6 +15,8 @@
 #include <QUrl>
 
 namespace {
+
+const QString kProduct = QStringLiteral("Vocalo西班牙语");
 
 QString keyOf(const QString& alias) {
     return alias.toLower();
@@ -29,20 +34,46 @@ const char* modeOf(Databases::Access access) {
     return "ro";
 }
 
-}  // namespace
+// The tables each alias's file must hold (the progress store starts empty).
+std::optional<Schema::Kind> kindOf(const QString& alias) {
+    static const QHash<QString, Schema::Kind> kinds = {
+        {"menu_data", Schema::Kind::Catalogue},    {"user_data", Schema::Kind::User},
+        {"word_data", Schema::Kind::WordBook},     {"sentence_data", Schema::Kind::SentenceBook},
+        {"foreign_voice", Schema::Kind::Sound},    {"grammar", Schema::Kind::Document},
+        {"resource_data", Schema::Kind::Resource}, {"voicesname", Schema::Kind::VoiceNames}};
+    const auto it = kinds.constFind(keyOf(alias));
+    if (it == kinds.constEnd()) return std::nullopt;
+    return *it;
+}
 
-void reportDatabaseError(const QString& text) {
-    const auto show = [text] {
+// The learner's files; the library may also be bound read-only as a word or sentence book.
+bool isLearnersLibrary(const QString& path, Databases::Access access) {
+    return access != Databases::Access::ReadOnly ||
+           QFileInfo(path).fileName().compare("u_Data.dat", Qt::CaseInsensitive) == 0;
+}
+
+void show(const QString& text) {
+    const auto box = [text] {
         Dialogs::instance().message(
-            {QStringLiteral("Vocalo西班牙语"), text, Dialogs::Icon::Error, Dialogs::Ok, false});
+            {QStringLiteral("提示"), text, Dialogs::Icon::Error, Dialogs::Ok, false});
     };
     // Workers never show a box themselves: the message goes to the GUI thread.
     QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() != app->thread()) {
-        QMetaObject::invokeMethod(app, show, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(app, box, Qt::QueuedConnection);
         return;
     }
-    show();
+    box();
+}
+
+QString damaged(const QString& engineText) {
+    return QStringLiteral("已损坏（%1）").arg(engineText);
+}
+
+}  // namespace
+
+void reportDatabaseError(const QString& text) {
+    show(QStringLiteral("数据库出错：%1").arg(text));
 }
 
 Databases& Databases::instance() {
@@ -89,12 +120,42 @@ QString Databases::relativePath(const QString& alias) const {
     return it == bindings_.constEnd() ? QString() : it->relativePath;
 }
 
-bool Databases::openConnection(const QString& alias, const Binding& binding, QSqlDatabase& db) {
-    const QString path = ProgramFolder::path(binding.relativePath);
-    if (binding.access != Access::Create && !QFileInfo(path).isFile()) {
-        reportDatabaseError(QStringLiteral("unable to open database file: %1").arg(path));
-        return false;
+void Databases::tell(const QString& path, const QString& text) {
+    {
+        QMutexLocker lock(&mutex_);
+        if (told_.contains(path)) return;
+        told_.insert(path);
     }
+    show(text);
+}
+
+void Databases::reportFailure(const QString& alias, const QString& engineText) {
+    if (keyOf(alias) == keyOf(kMemory)) {
+        reportDatabaseError(engineText);
+        return;
+    }
+    reportProblem(alias, QStringLiteral("读取出错（%1）").arg(engineText));
+}
+
+void Databases::reportProblem(const QString& alias, const QString& problem) {
+    Binding binding;
+    {
+        QMutexLocker lock(&mutex_);
+        binding = bindings_.value(keyOf(alias));
+    }
+    const QString path = ProgramFolder::path(binding.relativePath);
+    if (isLearnersLibrary(path, binding.access)) {
+        tell(path, QStringLiteral("用户资料文件“%1”%2。可从备份恢复。").arg(path, problem));
+    } else {
+        tell(path, QStringLiteral("课程数据文件“%1”%2。请重新安装『%3』软件。")
+                       .arg(path, problem, kProduct));
+    }
+}
+
+std::optional<QString> Databases::tryOpen(const QString& alias, const Binding& binding,
+                                          const QString& path, QSqlDatabase& db) {
+    if (binding.access != Access::Create && !QFileInfo(path).isFile())
+        return QStringLiteral("不存在");
     if (binding.access == Access::Create) QDir().mkpath(QFileInfo(path).absolutePath());
     const QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) +
                         QStringLiteral("?mode=") + QLatin1String(modeOf(binding.access));
@@ -106,21 +167,59 @@ bool Databases::openConnection(const QString& alias, const Binding& binding, QSq
         QMutexLocker lock(&mutex_);
         db.setPassword(QString::fromUtf8(password_));
     }
-    if (!db.open()) {
-        reportDatabaseError(db.lastError().text() + QStringLiteral(": ") + path);
-        return false;
-    }
-    // Opening is lazy in SQLite: read the schema now so a file that is not a database is
-    // reported here, once, instead of at every later query.
+    if (!db.open()) return QStringLiteral("无法打开（%1）").arg(db.lastError().text());
+    // Opening is lazy in SQLite: read the schema now so a damaged file is reported here, once,
+    // instead of at every later query.
     QSqlQuery probe(db);
-    if (!probe.exec(QStringLiteral("PRAGMA schema_version"))) {
-        reportDatabaseError(probe.lastError().text() + QStringLiteral(": ") + path);
-        probe = QSqlQuery();
-        db.close();
-        return false;
+    if (!probe.exec(QStringLiteral("PRAGMA schema_version")))
+        return damaged(probe.lastError().text());
+    // The learner's files are small: a full page check costs little and finds damage that a
+    // later save or resume would stumble on forever.
+    if (binding.access != Access::ReadOnly) {
+        if (!probe.exec(QStringLiteral("PRAGMA quick_check(1)")) || !probe.next())
+            return damaged(probe.lastError().text());
+        if (probe.value(0).toString() != QStringLiteral("ok"))
+            return damaged(probe.value(0).toString());
     }
-    Q_UNUSED(alias);
-    return true;
+    // Files made here start without tables; the others must hold those of their kind.
+    const auto kind = kindOf(alias);
+    if (kind && binding.access != Access::Create) {
+        for (const QString& table : Schema::tableNames(*kind)) {
+            probe.prepare(QStringLiteral(
+                "SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"));
+            probe.addBindValue(table);
+            if (!probe.exec()) return damaged(probe.lastError().text());
+            if (!probe.next()) return damaged(QStringLiteral("缺少数据表 %1").arg(table));
+        }
+    }
+    return std::nullopt;
+}
+
+bool Databases::openConnection(const QString& alias, const Binding& binding, QSqlDatabase& db) {
+    const QString path = ProgramFolder::path(binding.relativePath);
+    auto problem = tryOpen(alias, binding, path, db);
+    if (problem && binding.access == Access::Create && QFileInfo(path).isFile()) {
+        // The unfinished drills are worth less than a store that works: keep the damaged file
+        // for inspection and start an empty one.
+        db.close();
+        const QString bad = path + QStringLiteral(".bad");
+        QFile::remove(bad);
+        if (QFile::rename(path, bad)) {
+            QFile::remove(path + QStringLiteral("-journal"));
+            problem = tryOpen(alias, binding, path, db);
+            if (!problem) {
+                tell(path,
+                     QStringLiteral("未完成练习的记录文件“%1”已损坏，已改名为 %2 保留，并新建了"
+                                    "一个空的记录文件。未完成的练习需要重新开始。")
+                         .arg(path, QFileInfo(bad).fileName()));
+                return true;
+            }
+        }
+    }
+    if (!problem) return true;
+    db.close();
+    reportProblem(alias, *problem);
+    return false;
 }
 
 QSqlDatabase Databases::database(const QString& alias) {
@@ -141,8 +240,9 @@ QSqlDatabase Databases::database(const QString& alias) {
         QMutexLocker lock(&mutex_);
         const auto it = bindings_.constFind(keyOf(alias));
         if (it == bindings_.constEnd()) {
-            lock.unlock();
-            reportDatabaseError(QStringLiteral("Database '%1' is not bound").arg(alias));
+            // Only reached after a failure that was already reported (a book that could not
+            // be bound): a second box would say nothing new.
+            qWarning().noquote() << "database" << alias << "is not bound";
             return {};
         }
         binding = *it;
@@ -176,4 +276,5 @@ void Databases::reset() {
     releaseThread();
     QMutexLocker lock(&mutex_);
     bindings_.clear();
+    told_.clear();
 }

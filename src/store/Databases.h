@@ -2,8 +2,10 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
+#include <optional>
 
 // The registry of named databases: an alias ("Menu_Data", "Word_Data", …) is bound to a file
 // under the program folder and opened on first use. Each thread gets its own connection, so the
@@ -28,10 +30,17 @@ class Databases {
     // The bound file as given to bind (empty for unknown aliases).
     QString relativePath(const QString& alias) const;
 
-    // The calling thread's open connection, opening it when needed. A file that is missing or not
-    // a database is reported once through the dialogs service with the engine's message, and an
-    // invalid database is returned.
+    // The calling thread's open connection, opening it when needed. Opening checks the file: it
+    // must exist (unless created), be a database, hold the tables of its kind and, for the
+    // learner's small files, pass SQLite's quick check. A file that fails is reported once (see
+    // reportFailure) and an invalid database is returned; a damaged progress store (Create) is
+    // set aside as "<file>.bad" and made afresh instead, which is said once too.
     QSqlDatabase database(const QString& alias);
+
+    // Tells the learner, once per file and run, that the alias's file failed: the file, what
+    // is wrong in Chinese, what to do ("请重新安装" for the course, "可从备份恢复" for the
+    // learner's library), and the engine's words.
+    void reportFailure(const QString& alias, const QString& engineText);
 
     // Closes the calling thread's connection of the alias.
     void release(const QString& alias);
@@ -55,11 +64,18 @@ class Databases {
     Databases() = default;
     static QString connectionName(const QString& alias);
     bool openConnection(const QString& alias, const Binding& binding, QSqlDatabase& db);
+    // Checks the file of a binding while opening it: nothing, or the problem in the learner's
+    // words.
+    std::optional<QString> tryOpen(const QString& alias, const Binding& binding,
+                                   const QString& path, QSqlDatabase& db);
+    void reportProblem(const QString& alias, const QString& problem);
+    void tell(const QString& path, const QString& text);
 
     mutable QMutex mutex_;
     QHash<QString, Binding> bindings_;  // by lower-case alias
     QByteArray password_;
+    QSet<QString> told_;  // files already reported this run
 };
 
-// Shows a database error to the learner: the engine's own message.
+// Shows a database error that belongs to no file (the in-memory working tables).
 void reportDatabaseError(const QString& text);

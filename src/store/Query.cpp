@@ -45,14 +45,14 @@ bool Query::run(bool keepRows) {
     query.setForwardOnly(true);
     if (!query.prepare(sql_)) {
         error_ = query.lastError().text();
-        reportDatabaseError(error_);
+        Databases::instance().reportFailure(alias_, error_);
         return false;
     }
     for (auto it = params_.cbegin(); it != params_.cend(); ++it)
         query.bindValue(':' + it.key(), it.value());
     if (!query.exec()) {
         error_ = query.lastError().text();
-        reportDatabaseError(error_);
+        Databases::instance().reportFailure(alias_, error_);
         return false;
     }
     if (keepRows) {

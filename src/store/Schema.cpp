@@ -1,5 +1,6 @@
 #include "store/Schema.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace {
@@ -87,6 +88,16 @@ QStringList statements(Kind kind) {
             return kVoiceNames;
     }
     return {};
+}
+
+QStringList tableNames(Kind kind) {
+    static const QRegularExpression table(R"(^CREATE TABLE (\w+))");
+    QStringList names;
+    for (const QString& statement : statements(kind)) {
+        const auto match = table.match(statement);
+        if (match.hasMatch()) names << match.captured(1);
+    }
+    return names;
 }
 
 bool create(QSqlDatabase& db, Kind kind) {

@@ -21,6 +21,9 @@ enum class Kind {
 
 QStringList statements(Kind kind);
 
+// The tables a file of the kind must hold.
+QStringList tableNames(Kind kind);
+
 // Runs the statements of kind on db in one transaction; false (and nothing created) on failure.
 bool create(QSqlDatabase& db, Kind kind);
 

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
 namespace {
 
 struct Mp3Header {
@@ -204,6 +206,39 @@ TEST(AudioFileReader, ErrorStateAfterFailedOpen) {
     ASSERT_FALSE(reader.open(dir.filePath("missing.mp3")));
     EXPECT_TRUE(reader.open(writeFile(dir, "good.mp3", mp3)));
     EXPECT_FALSE(reader.hasError()) << "a good open clears the error";
+}
+
+// libvorbis leaks about 5.8 KB for each damaged OGG it opens, and the repeat cycle opens the
+// same clip again and again: a blob refused once is never opened again, so heap use stays flat.
+TEST(AudioStream, DamagedOggIsRefusedWithoutOpeningItAgain) {
+    QByteArray ogg = oggOf(tone(300, 440, 22050, 1));
+    for (int i = 200; i < 400 && i < ogg.size(); ++i) ogg[i] = char(ogg[i] ^ 0x5A);  // headers
+    ASSERT_FALSE(decodeMemory(ogg).has_value());
+    const size_t before = mallinfo2().uordblks;
+    for (int play = 0; play < 300; ++play) EXPECT_FALSE(decodeMemory(ogg).has_value());
+    const size_t grown = mallinfo2().uordblks - std::min(before, mallinfo2().uordblks);
+    EXPECT_LT(grown, 64u * 1024) << "bytes kept after 300 opens of one damaged clip";
+}
+
+// A damaged WAV header may name any rate or channel count: far outside real sound, the clip is
+// refused rather than resampled into millions of frames.
+TEST(AudioStream, ImplausibleRateOrChannelsAreRefused) {
+    const QByteArray wav = wavOf(tone(100, 440, 22050, 1));
+    ASSERT_TRUE(decodeMemory(wav).has_value());
+    struct Case {
+        const char* what;
+        int offset;  // in the "fmt " chunk of a plain 44-byte header
+        quint32 value;
+        int size;
+    };
+    const Case cases[] = {{"rate 1 Hz", 24, 1, 4},
+                          {"rate 1.4 GHz", 24, 0x56220011, 4},
+                          {"1000 channels", 22, 1000, 2}};
+    for (const Case& c : cases) {
+        QByteArray damaged = wav;
+        for (int i = 0; i < c.size; ++i) damaged[c.offset + i] = char((c.value >> (8 * i)) & 0xFF);
+        EXPECT_FALSE(decodeMemory(damaged).has_value()) << c.what;
+    }
 }
 
 }  // namespace

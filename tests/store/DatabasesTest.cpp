@@ -14,16 +14,19 @@ class DatabasesTest : public ::testing::Test {
   protected:
     void TearDown() override { Databases::instance().reset(); }
 
-    // A catalogue file made through the registry's own creation path.
-    void makeCatalogue(const QString& relative) {
+    // A file made through the registry's own creation path; a catalogue gets three units.
+    void makeCatalogue(const QString& relative, Schema::Kind kind = Schema::Kind::Catalogue) {
         Databases::instance().bind("Build", relative, Databases::Access::Create);
         {
             QSqlDatabase db = Databases::instance().database("Build");
-            ASSERT_TRUE(Schema::create(db, Schema::Kind::Catalogue));
+            EXPECT_TRUE(Schema::create(db, kind));
             QSqlQuery q(db);
-            ASSERT_TRUE(q.exec("INSERT INTO TB_cUnit VALUES ('现代西班牙语', '第一册')"));
-            ASSERT_TRUE(q.exec("INSERT INTO TB_cUnit VALUES ('现代西班牙语', '第二册')"));
-            ASSERT_TRUE(q.exec("INSERT INTO TB_cUnit VALUES ('西班牙语会话', '问候')"));
+            const char* units[] = {"('现代西班牙语', '第一册')", "('现代西班牙语', '第二册')",
+                                   "('西班牙语会话', '问候')"};
+            for (const char* unit : units) {
+                if (kind != Schema::Kind::Catalogue) break;
+                EXPECT_TRUE(q.exec(QString("INSERT INTO TB_cUnit VALUES %1").arg(unit)));
+            }
         }
         Databases::instance().release("Build");
     }
@@ -49,22 +52,127 @@ TEST_F(DatabasesTest, QueryByAliasWithNamedParametersAcrossFolderCase) {
     EXPECT_FALSE(Query("Menu_Data", {"delete from TB_cUnit"}).exec());
 }
 
-TEST_F(DatabasesTest, MissingOrForeignFileGivesOneMessageWithTheEngineError) {
-    folder.write("Data/GData.dat", QByteArray(4096, 'x'));
+// A damaged file is named, said in Chinese with what to do, and said once however often the
+// program tries it.
+TEST_F(DatabasesTest, DamagedOrMissingFileIsReportedOnceByName) {
+    makeCatalogue("Data/Catalogue.dat");  // a database, but without the tables of a word book
+    QByteArray random(4096, 0);
+    for (int i = 0; i < random.size(); ++i) random[i] = char((i * 7919 + 13) % 251);
     struct Case {
+        const char* alias;
         const char* file;
-        const char* engineText;
+        QByteArray bytes;  // nothing: the file is missing
+        Databases::Access access;
+        const char* problem;
+        const char* remedy;
     };
-    const Case cases[] = {{"data\\VoiceDB.dat", "unable to open database file"},
-                          {"data\\GData.dat", "file is not a database"}};
+    const Case cases[] = {
+        {"Menu_Data", "data\\m_Data.dat", "", Databases::Access::ReadOnly, "缺少数据表 TB_cBook",
+         "请重新安装『Vocalo西班牙语』软件"},
+        {"Menu_Data", "data\\m_Data.dat", random, Databases::Access::ReadOnly, "已损坏",
+         "请重新安装"},
+        {"Word_Data",
+         "Data\\Catalogue.dat",
+         {},
+         Databases::Access::ReadOnly,
+         "缺少数据表 TB_Word",
+         "请重新安装"},
+        {"Foreign_Voice",
+         "data\\VoiceDB.dat",
+         {},
+         Databases::Access::ReadOnly,
+         "不存在",
+         "请重新安装"},
+        {"User_Data", "data\\u_Data.dat", "", Databases::Access::ReadWrite, "缺少数据表 TB_cUnit",
+         "可从备份恢复"},
+        {"User_Data", "data\\u_Data.dat", random, Databases::Access::ReadWrite, "已损坏",
+         "可从备份恢复"},
+        // The library bound as the user word book is still the learner's library.
+        {"Word_Data", "data\\u_Data.dat", random, Databases::Access::ReadOnly, "已损坏",
+         "可从备份恢复"},
+    };
     for (const Case& c : cases) {
+        Databases::instance().reset();
         dialogs.clear();
-        Databases::instance().bind("Some", c.file, Databases::Access::ReadOnly);
-        Query q("Some", {"select * from SpanishLetter"});
-        EXPECT_FALSE(q.open());
-        ASSERT_EQ(dialogs.messageTexts().size(), 1) << c.file;
-        EXPECT_TRUE(dialogs.messageTexts()[0].contains(c.engineText))
-            << dialogs.messageTexts()[0].toStdString();
+        QFile::remove(folder.root() + "Data/m_Data.dat");
+        QFile::remove(folder.root() + "Data/u_Data.dat");
+        if (!c.bytes.isNull()) folder.write(QString(c.file).replace("\\", "/"), c.bytes);
+        Databases::instance().bind(c.alias, c.file, c.access);
+        for (int attempt = 0; attempt < 3; ++attempt)
+            EXPECT_FALSE(Query(c.alias, {"select * from TB_cBook"}).open());
+        // What a frame does next when its book could not be bound: no second box.
+        EXPECT_FALSE(Query("Sentence_Data", {"select * from TB_Sentence"}).open());
+        const QString trace =
+            QString("%1 %2: ").arg(c.alias, c.file) + dialogs.messageTexts().join(" | ");
+        ASSERT_EQ(dialogs.messageTexts().size(), 1) << trace.toStdString();
+        const QString text = dialogs.messageTexts()[0];
+        EXPECT_TRUE(text.contains(Databases::instance().filePath(c.alias))) << trace.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.problem))) << trace.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.remedy))) << trace.toStdString();
+        EXPECT_EQ(dialogs.asked()[0].message.caption, "提示");
+    }
+}
+
+// An engine error on a sound file names the file too, once.
+TEST_F(DatabasesTest, QueryErrorNamesTheFileOnce) {
+    makeCatalogue("Data/m_Data.dat");
+    Databases::instance().bind("Menu_Data", "data\\m_Data.dat", Databases::Access::ReadOnly);
+    EXPECT_FALSE(Query("Menu_Data", {"select * from NoSuchTable"}).open());
+    EXPECT_FALSE(Query("Menu_Data", {"select NoSuchField from TB_cUnit"}).open());
+    ASSERT_EQ(dialogs.messageTexts().size(), 1);
+    EXPECT_TRUE(dialogs.messageTexts()[0].contains(folder.root() + "Data/m_Data.dat"));
+    EXPECT_TRUE(dialogs.messageTexts()[0].contains("no such table: NoSuchTable"));
+}
+
+// Damaged unfinished drills would fail every resume and save: the file is set aside, a fresh
+// one made, and the learner told once.
+TEST_F(DatabasesTest, DamagedProgressStoreIsSetAsideAndMadeAfresh) {
+    // A real store with a saved drill, then damaged in the middle of its pages.
+    Databases::instance().bind("UnFinishedDB", "data\\TempDB.dat", Databases::Access::Create,
+                               false);
+    {
+        QSqlDatabase db = Databases::instance().database("UnFinishedDB");
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("CREATE TABLE UnFinishedWord1 (ID INTEGER PRIMARY KEY, DanCi TEXT)"));
+        ASSERT_TRUE(q.exec("CREATE INDEX ByWord ON UnFinishedWord1 (DanCi)"));
+        ASSERT_TRUE(db.transaction());
+        for (int i = 0; i < 2000; ++i)
+            ASSERT_TRUE(
+                q.exec(QString("INSERT INTO UnFinishedWord1 (DanCi) VALUES ('palabra%1')").arg(i)));
+        ASSERT_TRUE(db.commit());
+    }
+    Databases::instance().release("UnFinishedDB");
+    const QString path = Databases::instance().filePath("UnFinishedDB");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray pagesDamaged = file.readAll();
+    file.close();
+    for (int i = 8192; i < 8192 + 4096; ++i) pagesDamaged[i] = char(i * 31);
+    QByteArray random(3000, 0);
+    for (int i = 0; i < random.size(); ++i) random[i] = char((i * 131 + 7) % 256);
+
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {{"pages damaged", pagesDamaged}, {"random bytes", random}};
+    for (const Case& c : cases) {
+        Databases::instance().reset();
+        dialogs.clear();
+        folder.write(path.mid(folder.root().size()), c.bytes);
+        Databases::instance().bind("UnFinishedDB", "data\\TempDB.dat", Databases::Access::Create,
+                                   false);
+        for (int run = 0; run < 3; ++run) {
+            Query save("UnFinishedDB", {"CREATE TABLE IF NOT EXISTS UnFinishedWord2 (ID INTEGER)"});
+            EXPECT_TRUE(save.exec()) << c.what;
+            Databases::instance().release("UnFinishedDB");
+        }
+        ASSERT_EQ(dialogs.messageTexts().size(), 1) << c.what;
+        EXPECT_TRUE(dialogs.messageTexts()[0].contains(path)) << c.what;
+        EXPECT_TRUE(dialogs.messageTexts()[0].contains("TempDB.dat.bad")) << c.what;
+        QFile bad(path + ".bad");
+        ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
+        EXPECT_EQ(bad.readAll(), c.bytes) << "the damaged file is kept as it was";
     }
 }
 
@@ -72,7 +180,8 @@ TEST_F(DatabasesTest, ReadWriteDatabaseIsNotCreatedWhenMissing) {
     Databases::instance().bind("User_Data", "data\\u_Data.dat", Databases::Access::ReadWrite);
     EXPECT_FALSE(Databases::instance().database("User_Data").isOpen());
     EXPECT_FALSE(QFile::exists(folder.root() + "data/u_Data.dat"));
-    EXPECT_EQ(dialogs.messageTexts().size(), 1);
+    ASSERT_EQ(dialogs.messageTexts().size(), 1);
+    EXPECT_TRUE(dialogs.messageTexts()[0].contains("不存在"));
 }
 
 TEST_F(DatabasesTest, WorkerThreadsGetTheirOwnConnections) {
@@ -94,8 +203,8 @@ TEST_F(DatabasesTest, WorkerThreadsGetTheirOwnConnections) {
 }
 
 TEST_F(DatabasesTest, RebindingClosesTheOpenDatabase) {
-    makeCatalogue("Data/a.dat");
-    makeCatalogue("Data/b.dat");
+    makeCatalogue("Data/a.dat", Schema::Kind::WordBook);
+    makeCatalogue("Data/b.dat", Schema::Kind::WordBook);
     auto& registry = Databases::instance();
     registry.bind("Word_Data", "Data\\a.dat", Databases::Access::ReadOnly);
     QSqlDatabase first = registry.database("Word_Data");

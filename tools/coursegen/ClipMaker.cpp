@@ -137,7 +137,7 @@ QByteArray ClipMaker::produce(const ClipRequest& r, QString& error) {
 }
 
 ClipMaker::Stats ClipMaker::make(const std::vector<ClipRequest>& requests, int jobs,
-                                 Diagnostics& diag) {
+                                 Diagnostics& diag, const std::function<void(int, int)>& progress) {
     struct Job {
         QString key;
         const ClipRequest* request;
@@ -160,15 +160,15 @@ ClipMaker::Stats ClipMaker::make(const std::vector<ClipRequest>& requests, int j
     QMutex mutex;
     QThreadPool pool;
     pool.setMaxThreadCount(std::max(1, jobs));
+    int done = 0;
     QtConcurrent::blockingMap(&pool, missing, [&](const Job& job) {
         QString error;
         const QByteArray mp3 = produce(*job.request, error);
         if (error.isEmpty() && !cache_.put(job.key, mp3))
             error = QStringLiteral("cannot write to the clip cache %1").arg(cache_.folder());
-        if (!error.isEmpty()) {
-            QMutexLocker lock(&mutex);
-            diag.error(job.request->ref, error);
-        }
+        QMutexLocker lock(&mutex);
+        if (!error.isEmpty()) diag.error(job.request->ref, error);
+        if (progress) progress(++done, int(missing.size()));
     });
     stats.made = int(missing.size());
     stats.synthesized = synthesized_;

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <vector>
 
 namespace coursegen {
@@ -47,7 +48,10 @@ class ClipMaker {
         int synthesized = 0;
     };
     // Makes every clip that is not cached yet; errors name the source line and the file.
-    Stats make(const std::vector<ClipRequest>& requests, int jobs, Diagnostics& diagnostics);
+    // progress, when given, hears (done, total) of the clips to make as they finish, from the
+    // worker threads one at a time.
+    Stats make(const std::vector<ClipRequest>& requests, int jobs, Diagnostics& diagnostics,
+               const std::function<void(int, int)>& progress = {});
 
     // The MP3 bytes of a request made before (empty when it failed).
     QByteArray clip(const ClipRequest& request) const;

@@ -495,7 +495,16 @@ bool Builder::run() {
                                                           "packages espeak-ng-data installed?)"));
             return false;
         }
-        result_.clips = clips_.make(requests, jobs(), diag());
+        // A fresh build speaks every clip (minutes): say how far it got, about every 2%.
+        int told = 0;
+        result_.clips = clips_.make(requests, jobs(), diag(), [&](int done, int total) {
+            if (done != total && done - told < std::max(1, total / 50)) return;
+            told = done;
+            log(QStringLiteral("clips %1/%2 made, %3 s")
+                    .arg(done)
+                    .arg(total)
+                    .arg(clipTimer.elapsed() / 1000.0, 0, 'f', 1));
+        });
         log(QStringLiteral("%1 clips: %2 made (%3 synthesized), the rest cached; %4 s")
                 .arg(result_.clips.requested)
                 .arg(result_.clips.made)
