@@ -1,6 +1,8 @@
 #include "core/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QThread>
 
 namespace {
 
@@ -40,6 +42,16 @@ void Dialogs::install(Dialogs* dialogs) {
 
 void Dialogs::inform(const QString& text, const QString& caption) {
     instance().message({caption, text, Icon::Information, Ok, false});
+}
+
+void Dialogs::showFromAnyThread(const Message& message) {
+    const auto box = [message] { instance().message(message); };
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(app, box, Qt::QueuedConnection);
+        return;
+    }
+    box();
 }
 
 bool Dialogs::askYesNo(const QString& text, const QString& caption) {

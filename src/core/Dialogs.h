@@ -44,5 +44,8 @@ class Dialogs {
     // The usual "提示" box with an information icon and OK.
     static void inform(const QString& text, const QString& caption = QStringLiteral("提示"));
     // A "提示" box with a question icon and Yes/No; true for Yes.
+    // Shows a message now on the GUI thread; from another thread it is queued to the GUI thread
+    // (workers never show a box themselves) and its answer is not waited for.
+    static void showFromAnyThread(const Message& message);
     static bool askYesNo(const QString& text, const QString& caption = QStringLiteral("提示"));
 };

@@ -3,12 +3,10 @@
 #include "core/Dialogs.h"
 #include "core/IniText.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSaveFile>
-#include <QThread>
 #include <atomic>
 #include <optional>
 #include <utility>
@@ -58,18 +56,10 @@ QString setAsideText(const QString& path, qint64 size, bool moved) {
     return text;
 }
 
-// On the GUI thread; a worker (reading the store's keys) hands the message over.
+// On the GUI thread, also when the file was first read on another thread.
 void show(const QString& text) {
-    const auto box = [text] {
-        Dialogs::instance().message(
-            {QStringLiteral("提示"), text, Dialogs::Icon::Warning, Dialogs::Ok, false});
-    };
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() != app->thread()) {
-        QMetaObject::invokeMethod(app, box, Qt::QueuedConnection);
-        return;
-    }
-    box();
+    Dialogs::showFromAnyThread(
+        {QStringLiteral("提示"), text, Dialogs::Icon::Warning, Dialogs::Ok, false});
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "core/ProgramFolder.h"
 #include "store/Schema.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -53,17 +52,8 @@ bool isLearnersLibrary(const QString& path, Databases::Access access) {
 }
 
 void show(const QString& text) {
-    const auto box = [text] {
-        Dialogs::instance().message(
-            {QStringLiteral("提示"), text, Dialogs::Icon::Error, Dialogs::Ok, false});
-    };
-    // Workers never show a box themselves: the message goes to the GUI thread.
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() != app->thread()) {
-        QMetaObject::invokeMethod(app, box, Qt::QueuedConnection);
-        return;
-    }
-    box();
+    Dialogs::showFromAnyThread(
+        {QStringLiteral("提示"), text, Dialogs::Icon::Error, Dialogs::Ok, false});
 }
 
 QString damaged(const QString& engineText) {
