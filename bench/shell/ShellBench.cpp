@@ -11,6 +11,7 @@
 #include "shell/TMainForm.h"
 #include "store/Databases.h"
 #include "store/Schema.h"
+#include "support/StallMeter.h"
 #include "widgets/QtDialogs.h"
 
 #include <QApplication>
@@ -25,12 +26,6 @@
 #include <vector>
 
 namespace {
-
-double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -145,24 +140,12 @@ int main(int argc, char** argv) {
     settle.start();
     while (settle.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     CatalogueMenus& menus = program->main->catalogue();
-    // Wall time between turns, and the GUI thread's own CPU time in that gap: on a loaded
-    // machine the first also holds the time other processes ran.
-    QElapsedTimer clock, beat;
-    double longest = 0, longestCpu = 0, cpuAtBeat = 0;
-    QTimer heartbeat;
-    heartbeat.setInterval(0);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        longest = std::max(longest, beat.nsecsElapsed() / 1e6);
-        longestCpu = std::max(longestCpu, threadCpuMs() - cpuAtBeat);
-        beat.restart();
-        cpuAtBeat = threadCpuMs();
-    });
+    StallMeter meter;
+    QElapsedTimer clock;
     bool done = false;
     QObject::connect(&menus, &CatalogueMenus::rebuilt, [&] { done = true; });
     clock.start();
-    beat.start();
-    cpuAtBeat = threadCpuMs();
-    heartbeat.start();
+    meter.start();
     menus.rebuild(MenuKind::Word);
     while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     const double total = clock.nsecsElapsed() / 1e6;
@@ -175,9 +158,9 @@ int main(int argc, char** argv) {
     open.restart();
     emit book->actions().value(0)->menu()->aboutToShow();
     const double openUnit = open.nsecsElapsed() / 1e6;
-    heartbeat.stop();
-    const double stall = std::max({longest, openBook, openUnit});
-    const double stallCpu = std::max({longestCpu, openBook, openUnit});
+    meter.stop();
+    const double stall = std::max({meter.longestMs(), openBook, openUnit});
+    const double stallCpu = std::max({meter.longestCpuMs(), openBook, openUnit});
     std::printf(
         "GOAL 4 longest GUI stall in the catalogue 50x20x30 rebuild: %.1f ms wall, %.1f ms "
         "GUI-thread CPU (%.2f / %.2f vs one 16 ms frame, target <= 1)\n",

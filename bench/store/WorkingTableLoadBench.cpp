@@ -8,6 +8,7 @@
 #include "store/Schema.h"
 #include "store/StoreKeys.h"
 #include "store/WorkingTable.h"
+#include "support/StallMeter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -85,37 +86,18 @@ int plainSelect(const QString& lesson) {
     return n;
 }
 
-double threadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-// The longest gap between turns of the event loop while work runs from it: wall time, and the
-// GUI thread's own CPU time in that gap (on a loaded machine the first also holds the time other
-// processes ran).
+// The longest stall of the event loop while work runs from it: wall and GUI-thread CPU time.
 std::pair<double, double> longestStall(const std::function<void()>& work) {
-    QElapsedTimer beat;
-    double longest = 0, longestCpu = 0, cpuAtBeat = 0;
-    QTimer heartbeat;
-    heartbeat.setInterval(0);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        longest = std::max(longest, beat.nsecsElapsed() / 1e6);
-        longestCpu = std::max(longestCpu, threadCpuMs() - cpuAtBeat);
-        beat.restart();
-        cpuAtBeat = threadCpuMs();
-    });
+    StallMeter meter;
     bool done = false;
     QTimer::singleShot(5, [&] {
         work();
         done = true;
     });
-    beat.start();
-    cpuAtBeat = threadCpuMs();
-    heartbeat.start();
+    meter.start();
     while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     QCoreApplication::processEvents();  // the turn after the work
-    return {longest, longestCpu};
+    return {meter.longestMs(), meter.longestCpuMs()};
 }
 
 }  // namespace
