@@ -52,6 +52,7 @@ class TMiniForm : public QWidget {
     QAction* item(const QString& name) const;
     QTimer* timer(const QString& name);
     CatalogueMenus& catalogue() const { return *catalogue_; }
+    RepeatCycle& cycle() const { return *cycle_; }
     WorkingTable& table() { return table_; }
     const LessonNames& lesson() const { return names_; }
     bool muted() const { return mute_; }
