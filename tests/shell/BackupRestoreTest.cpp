@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 
 namespace {
@@ -79,7 +80,10 @@ QByteArray bytesOf(const QString& path) {
 
 class BackupRestoreTest : public ::testing::Test {
   protected:
-    BackupRestoreTest() : settings(fx.folder.root() + "Config.ini") {}
+    BackupRestoreTest() : settings(fx.folder.root() + "Config.ini") {
+        // As the main window binds it.
+        Databases::instance().bind("User_Data", "data\\u_Data.dat", Databases::Access::ReadWrite);
+    }
 
     UserDataBackup backups(UserDataBackup::Hooks hooks = {}) {
         if (!hooks.today) hooks.today = [] { return kToday; };
@@ -162,7 +166,7 @@ TEST_F(BackupRestoreTest, RestoreRefusesWhatIsNotAUserLibraryAndChangesNothing) 
     const QByteArray before = bytesOf(library());
     const QString text = fx.folder.write("Backup/notes.dat", "这不是数据库\n");
     Databases::instance().bind("Other", "Data/other.dat", Databases::Access::Create);
-    Databases::instance().database("Other").exec("create table T (A TEXT)");
+    QSqlQuery(Databases::instance().database("Other")).exec("create table T (A TEXT)");
     Databases::instance().release("Other");
     const QString otherDatabase = ProgramFolder::path("Data/other.dat");
     for (const QString& chosen : {text, otherDatabase}) {
@@ -208,7 +212,8 @@ TEST_F(BackupRestoreTest, RestoreStoppedAtAnyStepLeavesOneWholeLibrary) {
         EXPECT_EQ(wordsIn(library()), c.words);
     }
     // A restore run to its end afterwards is not hindered by what the stopped ones left.
-    EXPECT_EQ(backups().restoreFrom(backup), std::nullopt);
+    const auto finished = backups().restoreFrom(backup);
+    EXPECT_FALSE(finished.has_value()) << finished.value_or("").toStdString();
     EXPECT_EQ(wordsIn(library()), QStringList{"adiós"});
     EXPECT_EQ(wordsIn(library() + ".bak"), QStringList{"adiós"});
 }

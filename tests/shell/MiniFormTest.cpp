@@ -190,6 +190,7 @@ TEST_F(MiniFormTest, MenuCountsAndFlags) {
     EXPECT_TRUE(mini().muted());
     EXPECT_FALSE(settings().readBool("MiniWord", "Mute", false));
     mini().M_StopClick();
+    mini().menuOpening();
     mini().item("M_AutoPlay")->trigger();
     EXPECT_FALSE(mini().muted());
 

@@ -31,11 +31,11 @@ class SystemSetFormTest : public ::testing::Test {
     void SetUp() override {
         fx.start();
         hub().audio().setNullSpeed(0);
-        connect();
+        watchTestSlot();
     }
     TAboutForm& hub() { return *fx.program().hub; }
     Settings& settings() { return hub().settings(); }
-    void connect() {
+    void watchTestSlot() {
         QObject::connect(&hub().SoundPlay(), &Player::finished, [this](int slot) {
             if (slot == 0) ++testEnds;
         });

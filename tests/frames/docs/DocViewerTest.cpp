@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <QSqlQuery>
+#include <functional>
 
 namespace {
 
@@ -74,10 +75,11 @@ class DocViewerTest : public ::testing::Test {
         Schema::create(db, Schema::Kind::Document);
         QSqlQuery q(db);
         for (const char* sql :
-             {"insert into VqSpanish_TV values ('1', NULL, '名词')",
+             {"insert into VqSpanish_TV values ('0', NULL, '西班牙语语法')",
+              "insert into VqSpanish_TV values ('1', '0', '名词')",
               "insert into VqSpanish_TV values ('1.1', '1', '名词的性')",
               "insert into VqSpanish_TV values ('1.2', '1', '名词的数')",
-              "insert into VqSpanish_TV values ('2', NULL, '冠词')",
+              "insert into VqSpanish_TV values ('2', '0', '冠词')",
               "insert into VqSpanish_TV values ('2.1', '2', 'l''article')",
               "insert into VqSpanish_TV values ('2.1.1', '2.1', '细节')",
               "insert into Tavrelin_Data values ('名词', '<p>章</p>')",
@@ -111,9 +113,9 @@ TEST_F(DocViewerTest, DocumentsByTitleFirstRowWinsApostrophesSafe) {
 TEST_F(DocViewerTest, GrammarStartsClosedAndChaptersKeepThePageInView) {
     TGrammarFrame frame(ctx.context);
     frame.StartFrame();
-    EXPECT_EQ(frame.tree()->topLevelItemCount(), 2);
+    EXPECT_EQ(frame.tree()->topLevelItemCount(), 1);
+    EXPECT_FALSE(item(frame, "西班牙语语法")->isExpanded());
     EXPECT_FALSE(item(frame, "名词")->isExpanded());
-    EXPECT_FALSE(item(frame, "冠词")->isExpanded());
 
     frame.treeItemClicked(item(frame, "名词的数"));
     EXPECT_EQ(shown(frame), "第一篇");
@@ -139,6 +141,7 @@ TEST_F(DocViewerTest, IntroductionStartsOpenAndCollapseKeepsTheWayToTheSelection
     grammar.tree()->setCurrentItem(item(grammar, "l'article"));
     grammar.sSpeedButton1Click();
     EXPECT_FALSE(item(grammar, "名词")->isExpanded());
+    EXPECT_TRUE(item(grammar, "西班牙语语法")->isExpanded());
     EXPECT_TRUE(item(grammar, "冠词")->isExpanded());
     EXPECT_TRUE(item(grammar, "l'article")->isExpanded());
 }
