@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -24,7 +25,7 @@ const QString kDocumentStyle = QStringLiteral(
     "h1 { font-size: 24px; color: #23425c; margin-bottom: 10px; }"
     "h2 { font-size: 21px; color: #23425c; margin-top: 6px; margin-bottom: 10px; }"
     "h3 { font-size: 18px; color: #2d5474; margin-top: 14px; margin-bottom: 6px; }"
-    "p, li { line-height: 165%; margin-top: 4px; margin-bottom: 8px; }"
+    "p, li { line-height: 135%; margin-top: 4px; margin-bottom: 8px; }"
     "b, strong { color: #14344d; }"
     "table { border-collapse: collapse; margin-top: 6px; margin-bottom: 12px; }"
     "th { background-color: #e3ecf3; font-weight: bold; padding: 5px 12px; "
@@ -37,11 +38,19 @@ class ReadingBrowser : public QTextBrowser {
     using QTextBrowser::QTextBrowser;
 
   protected:
+    // Also called for the viewport's resizes: the margins follow the browser's own width, and
+    // are set only when they change, or setting them would call this again without end.
     void resizeEvent(QResizeEvent* event) override {
-        const int side = std::max(18, (event->size().width() - kReadingWidth) / 2);
-        setViewportMargins(side, 14, side, 14);
+        const int side = std::max(18, (width() - kReadingWidth) / 2);
+        if (side != side_) {
+            side_ = side;
+            setViewportMargins(side, 14, side, 14);
+        }
         QTextBrowser::resizeEvent(event);
     }
+
+  private:
+    int side_ = -1;
 };
 
 QToolButton* toolButton(const char* name, const QString& text, const QString& tip) {
@@ -68,7 +77,6 @@ DocumentFrame::DocumentFrame(FrameContext& context, const Config& config, QWidge
     row->setSpacing(0);
 
     side_->setObjectName(QStringLiteral("pnlGroupBar"));
-    side_->setFixedWidth(250);
     auto* sideColumn = new QVBoxLayout(side_);
     sideColumn->setContentsMargins(0, 0, 4, 0);
     sideColumn->setSpacing(2);
@@ -122,6 +130,12 @@ DocumentFrame::DocumentFrame(FrameContext& context, const Config& config, QWidge
     connect(expand, &QToolButton::clicked, this, &DocumentFrame::sSpeedButton3Click);
     connect(hide, &QToolButton::clicked, this, &DocumentFrame::sSpeedButton2Click);
     connect(bar_, &QToolButton::clicked, this, &DocumentFrame::showSidePanel);
+}
+
+void DocumentFrame::resizeEvent(QResizeEvent* event) {
+    // The contents grow with the window, so long section titles fit on a large screen.
+    side_->setFixedWidth(std::clamp(event->size().width() / 4, 240, 340));
+    StudyFrame::resizeEvent(event);
 }
 
 void DocumentFrame::StartFrame() {

@@ -39,6 +39,9 @@ class DocumentFrame : public StudyFrame {
     // The tree item of a table row (by its position in the table).
     QTreeWidgetItem* itemOfRow(int row) const { return items_.value(row); }
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     void fillTree(const DocOutline::Tree& outline);
 

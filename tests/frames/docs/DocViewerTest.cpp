@@ -7,6 +7,7 @@
 #include "support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QSqlQuery>
 #include <functional>
 
@@ -144,6 +145,24 @@ TEST_F(DocViewerTest, IntroductionStartsOpenAndCollapseKeepsTheWayToTheSelection
     EXPECT_TRUE(item(grammar, "西班牙语语法")->isExpanded());
     EXPECT_TRUE(item(grammar, "冠词")->isExpanded());
     EXPECT_TRUE(item(grammar, "l'article")->isExpanded());
+}
+
+TEST_F(DocViewerTest, ShownFrameKeepsAReadingColumnAtEverySize) {
+    TGrammarFrame frame(ctx.context);
+    frame.StartFrame();
+    frame.show();
+    const struct {
+        int width;
+        int sideWidth;
+    } cases[] = {{1400, 340}, {1000, 250}, {700, 240}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        frame.resize(c.width, 700);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frame.findChild<QWidget*>("pnlGroupBar")->width(), c.sideWidth);
+        EXPECT_LE(frame.view()->viewport()->width(), 760);
+        EXPECT_GT(frame.view()->viewport()->width(), 300);
+    }
 }
 
 }  // namespace
