@@ -16,6 +16,9 @@
 #include "shell/TAboutForm.h"
 #include "shell/TBarFrame.h"
 #include "shell/TFullScreenForm.h"
+#include "shell/TMiniForm.h"
+#include "shell/TSystemSetForm.h"
+#include "shell/UserDataBackup.h"
 #include "shell/UserWordSaver.h"
 #include "store/Databases.h"
 #include "widgets/BalloonHint.h"
@@ -58,7 +61,7 @@ constexpr NavEntry kNavigation[] = {
     {2, "语音复读", Act::Frame, Shell::VoiceRepeatFrame, true, true},
     {2, "MP3制作", Act::Frame, Shell::VoiceOutFrame, true, true},
     {2, "阅读翻译", Act::Frame, Shell::ReadTranFrame, true, true},
-    {2, "语法学习", Act::Frame, Shell::GrammarFrame, false, true},
+    {2, "语法学习", Act::Frame, Shell::GrammarFrame, true, true},
     {3, "单词拆图", Act::Frame, Shell::GameFrame1, true, true},
     {3, "单词连线", Act::Frame, Shell::GameFrame2, true, true},
     {3, "单词打字", Act::None, 0, false, true},
@@ -174,10 +177,14 @@ TMainForm::TMainForm(TAboutForm& hub, QWidget* parent)
     });
     qApp->installEventFilter(this);
     hub_.setCentreOver(workArea_);
+    backups_ = std::make_unique<UserDataBackup>(
+        settings, Dialogs::instance(),
+        UserDataBackup::Hooks{[this] { releaseUserLibrary(); }, {}, {}});
 }
 
 TMainForm::~TMainForm() {
     qApp->removeEventFilter(this);
+    mini_.reset();
     catalogue_->waitForWorkers();
     closeFrame(previous_);
     closeFrame(current_);
@@ -252,9 +259,10 @@ void TMainForm::buildStatusBar() {
     };
     firstPageButton_ = button("FirstPage_SpeedButton", "首页[F12]", "返回首页", 80);
     connect(firstPageButton_, &QToolButton::clicked, this, &TMainForm::FirstPage_SpeedButtonClick);
-    // Backup and restore come with their own dialogs.
-    button("Backups_SpeedButton", "备份", "备份用户单词与句子", 80)->setEnabled(false);
-    button("Restore_SpeedButton", "恢复", "恢复用户单词与句子", 50)->setEnabled(false);
+    connect(button("Backups_SpeedButton", "备份", "备份用户单词与句子", 80), &QToolButton::clicked,
+            this, &TMainForm::Backups_SpeedButtonClick);
+    connect(button("Restore_SpeedButton", "恢复", "恢复用户单词与句子", 50), &QToolButton::clicked,
+            this, &TMainForm::Restore_SpeedButtonClick);
 }
 
 void TMainForm::buildNavigation() {
@@ -286,8 +294,10 @@ QWidget* TMainForm::makeGroup(int group, QWidget* parent) {
                 break;
             }
             case Act::Mini:
+                item.action = [this] { openMini(); };
+                break;
             case Act::Settings:
-                item.enabled = false;
+                item.action = [this] { showSettings(); };
                 break;
             case Act::None:
                 break;
@@ -496,6 +506,51 @@ QString TMainForm::feedbackMailLink(const QString& address, const QDate& today) 
 
 void TMainForm::showAbout() {
     hub_.exec();
+}
+
+// ---- mini window, settings, backup ---------------------------------------------------------
+
+void TMainForm::openMini() {
+    if (!mini_)
+        mini_ = std::make_unique<TMiniForm>(hub_.settings(), hub_.state(), hub_.clips(),
+                                            context_.dialogs, [this] { miniReturned(); });
+    balloon_->hide();
+    mini_->open();
+    hide();
+    hub_.state().setCurrentModule(Shell::MiniWord);
+}
+
+void TMainForm::miniReturned() {
+    show();
+    if (groupFrame_) groupFrame_->releaseAll();
+    // The frame still open underneath gets its reading cycle back.
+    hub_.state().setCurrentModule(current_ ? current_->module() : 0);
+}
+
+void TMainForm::showSettings() {
+    if (!settingsForm_) settingsForm_ = new TSystemSetForm(hub_.settings(), hub_.SoundPlay(), this);
+    settingsForm_->exec();
+    if (groupFrame_) groupFrame_->releaseAll();
+}
+
+void TMainForm::releaseUserLibrary() {
+    catalogue_->waitForWorkers();
+    if (mini_) mini_->releaseDatabases();
+    FirstPage_SpeedButtonClick();
+    closeFrame(previous_);
+    // The library may also be open as the user book of the word or sentence menus.
+    for (const char* alias : {"User_Data", "Word_Data", "Sentence_Data"})
+        Databases::instance().release(QLatin1String(alias));
+}
+
+void TMainForm::Backups_SpeedButtonClick() {
+    FirstPage_SpeedButtonClick();
+    backups_->backup();
+}
+
+void TMainForm::Restore_SpeedButtonClick() {
+    FirstPage_SpeedButtonClick();
+    backups_->restore();
 }
 
 // ---- window life ---------------------------------------------------------------------------

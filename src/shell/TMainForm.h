@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
+#include <memory>
 
 class BalloonHint;
 class CatalogueMenus;
@@ -20,6 +21,9 @@ class HelpViewer;
 class NavigationBar;
 class TAboutForm;
 class TFullScreenForm;
+class TMiniForm;
+class TSystemSetForm;
+class UserDataBackup;
 
 // The main window: navigation bar on the right, the work area with the first page or one study
 // frame, the status bar with the skin colours, first page, backup/restore and the study time.
@@ -41,6 +45,18 @@ class TMainForm : public QMainWindow, public ShellHost {
     void Timer_JSTimer();
     // Applies a skin colour scheme and remembers it.
     void skinButtonClick(int scheme);
+    // "迷你单词": the mini word window in place of this one.
+    void openMini();
+    // "系统设置".
+    void showSettings();
+    // "备份" / "恢复" of the status bar; both go back to the first page first.
+    void Backups_SpeedButtonClick();
+    void Restore_SpeedButtonClick();
+    // Closes every connection to the learner's library (frames, catalogue workers, mini window).
+    void releaseUserLibrary();
+    UserDataBackup& backups() { return *backups_; }
+    TMiniForm* miniForm() const { return mini_.get(); }
+    TSystemSetForm* settingsForm() const { return settingsForm_; }
     // Opens the help pages at a topic.
     void openHelp(const QString& topic = QStringLiteral("Main.htm"));
     // The feedback mail link to address (subject and body as the maker asks for them).
@@ -87,6 +103,7 @@ class TMainForm : public QMainWindow, public ShellHost {
     void onLessonPicked(MenuKind kind, const LessonPick& pick);
     void onUserGroupPicked(const QString& unit, const QString& group);
     void showAbout();
+    void miniReturned();
     bool handleKey(int key);
 
     TAboutForm& hub_;
@@ -112,4 +129,7 @@ class TMainForm : public QMainWindow, public ShellHost {
     bool shown_ = false;
     QPointer<StudyFrame> current_;
     QPointer<StudyFrame> previous_;
+    std::unique_ptr<TMiniForm> mini_;
+    TSystemSetForm* settingsForm_ = nullptr;
+    std::unique_ptr<UserDataBackup> backups_;
 };

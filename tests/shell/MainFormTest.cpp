@@ -10,6 +10,7 @@
 #include "shell/TAboutForm.h"
 #include "shell/TBarFrame.h"
 #include "shell/TMainForm.h"
+#include "shell/TMiniForm.h"
 #include "widgets/BalloonHint.h"
 #include "widgets/NavigationBar.h"
 #include "widgets/SkinManager.h"
@@ -251,6 +252,37 @@ TEST_F(MainFormTest, FramesWithoutCodeKeepTheirButtonsDisabled) {
     EXPECT_FALSE(games->button(0)->toolTip().isEmpty());
     main().navigationBar()->openGroup(1);
     EXPECT_TRUE(main().openGroupFrame()->button(0)->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFormTest, ShellButtonsAreAllWorkingAndTheGrammarIsShown) {
+    fx.start();
+    main().show();
+    for (const char* name : {"Backups_SpeedButton", "Restore_SpeedButton"})
+        EXPECT_TRUE(main().findChild<QToolButton*>(name)->isEnabled()) << name;
+    const struct {
+        int group;
+        int button;
+        const char* caption;
+    } buttons[] = {{1, 2, "迷你单词"}, {4, 0, "系统设置"}, {2, 3, "语法学习"}};
+    for (const auto& b : buttons) {
+        main().navigationBar()->openGroup(b.group);
+        QToolButton* button = main().openGroupFrame()->button(b.button);
+        ASSERT_NE(button, nullptr) << b.caption;
+        EXPECT_EQ(button->text(), QString::fromUtf8(b.caption));
+        EXPECT_FALSE(button->isHidden()) << b.caption;
+    }
+    // The mini window's button opens it in place of the main window.
+    main().navigationBar()->openGroup(1);
+    main().openGroupFrame()->button(2)->click();
+    ASSERT_NE(main().miniForm(), nullptr);
+    EXPECT_TRUE(main().miniForm()->isVisible());
+    EXPECT_FALSE(main().isVisible());
+    main().miniForm()->close();
+    EXPECT_TRUE(main().isVisible());
 }
 
 }  // namespace

@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the reference document viewers available to the navigation.
+void registerDocFrames();
