@@ -56,9 +56,10 @@ QByteArray readFile(const QString& path) {
 }
 
 // The lame path: the same clips and pauses decoded in the same order into one WAV, then the
-// lame command encodes it at the output's settings.
+// lame command encodes it at the output's settings. partsFrames: the decoded length of the
+// parts, joins: how many there are.
 double lamePath(BookLesson& lesson, const ListeningOptions& options, const QString& dir,
-                const QString& lame) {
+                const QString& lame, qint64* partsFrames, int* joins) {
     const auto start = Clock::now();
     const QByteArray lead = readFile(ProgramFolder::path("MuteData\\1.MP3"));
     const QByteArray pause =
@@ -66,7 +67,9 @@ double lamePath(BookLesson& lesson, const ListeningOptions& options, const QStri
     Pcm all;
     all.rate = 44100;
     all.channels = 2;
-    const auto add = [&all](const QByteArray& bytes) {
+    *joins = -1;
+    const auto add = [&all, joins](const QByteArray& bytes) {
+        ++*joins;
         if (auto pcm = decodeMemory(bytes)) {
             const Pcm same = pcm::convert(*pcm, 44100, 2);
             all.samples.insert(all.samples.end(), same.samples.begin(), same.samples.end());
@@ -80,6 +83,7 @@ double lamePath(BookLesson& lesson, const ListeningOptions& options, const QStri
             add(pause);
         }
     }
+    *partsFrames = all.frames();
     const QString wav = dir + "/lame.wav";
     pcm::writeWav(wav, all);
     QProcess::execute(lame, {"--quiet", "-b", "128", "--cbr", "-m", "j", wav, dir + "/lame.mp3"});
@@ -121,6 +125,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::vector<double> ours, reencode, theirs;
+        qint64 partsFrames = 0;
+        int joins = 0;
         ListeningOutcome outcome;
         for (int r = 0; r < runs; ++r) {
             for (bool all : {false, true}) {
@@ -135,10 +141,12 @@ int main(int argc, char** argv) {
                 const std::atomic<bool> never{false};
                 const auto start = Clock::now();
                 ListeningJob job(spec, lesson.items(), lesson);
-                outcome = job.run(never);
+                const ListeningOutcome o = job.run(never);
+                if (!all) outcome = o;
                 (all ? reencode : ours).push_back(msSince(start));
             }
-            if (!lame.isEmpty()) theirs.push_back(lamePath(lesson, options, dir.path(), lame));
+            if (!lame.isEmpty())
+                theirs.push_back(lamePath(lesson, options, dir.path(), lame, &partsFrames, &joins));
         }
         std::printf("%s (%zu items, %.1f s of audio, Spanish x3, Chinese x1, pause 1 s):\n",
                     l.lesson, lesson.items().size(), double(outcome.lengthMs) / 1000);
@@ -150,6 +158,14 @@ int main(int argc, char** argv) {
         }
         const double lameMs = median(theirs);
         std::printf(", decode + lame command %.1f ms\n", lameMs);
+        if (const auto decoded = decodeFile(dir.filePath("ours.mp3"))) {
+            const double diffMs = double(decoded->frames() - partsFrames) * 1000 / 44100;
+            std::printf(
+                "  decoded length %.3f s, the parts decoded one by one %.3f s: %+.1f ms over %d "
+                "joins, %.1f ms per join (goal <= 26.1 ms, one frame)\n",
+                double(decoded->frames()) / 44100, double(partsFrames) / 44100, diffMs, joins,
+                diffMs / std::max(joins, 1));
+        }
         std::printf(
             "  ratio lame/our export %.1f (goal >= 20), lame/re-encode %.2f (goal >= 0.9)\n",
             lameMs / median(ours), lameMs / median(reencode));

@@ -50,6 +50,28 @@ bool isTrailer(QByteArrayView s, qsizetype at) {
     return hasTagAt(s, at, "TAG") || hasTagAt(s, at, "APETAGEX") || hasTagAt(s, at, "LYRICS");
 }
 
+quint32 wordAt(const unsigned char* p) {
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+}
+
+// The encoder delay + end padding of a LAME tag after a Xing/Info tag at `tag`; 0 without one.
+qint64 lameSurplus(QByteArrayView s, qsizetype tag) {
+    const auto* b = reinterpret_cast<const unsigned char*>(s.data());
+    if (tag + 8 > s.size()) return 0;
+    const quint32 flags = wordAt(b + tag + 4);
+    qsizetype at = tag + 8;
+    if (flags & 1) at += 4;    // frames
+    if (flags & 2) at += 4;    // bytes
+    if (flags & 4) at += 100;  // seek table
+    if (flags & 8) at += 4;    // quality
+    if (at + 24 > s.size()) return 0;
+    if (!hasTagAt(s, at, "LAME") && !hasTagAt(s, at, "Lavc") && !hasTagAt(s, at, "Lavf")) return 0;
+    const unsigned char* d = b + at + 21;
+    const int delay = (d[0] << 4) | (d[1] >> 4);
+    const int padding = ((d[1] & 0x0F) << 8) | d[2];
+    return delay + padding;
+}
+
 bool matches(const Header& h, const Mp3Format& f) {
     if (h.version != 1 || h.rate != f.rate || h.kbps != f.kbps) return false;
     return f.channels == 1 ? h.channelMode == 3 : (h.channelMode == 0 || h.channelMode == 1);
@@ -93,8 +115,15 @@ std::optional<AudioSpan> sameFormatSpan(QByteArrayView s, const Mp3Format& forma
     if (at + 4 > s.size()) return std::nullopt;
     const auto first = parseHeader(bytes + at);
     if (!first) return std::nullopt;
-    if (isTagFrame(s, at, *first)) at += first->size;
-    AudioSpan span{at, at, 0};
+    qint64 surplus = 0;
+    if (isTagFrame(s, at, *first)) {
+        const qsizetype side = at + 4 + first->sideInfoSize;
+        const qsizetype tag =
+            hasTagAt(s, side, "Xing") || hasTagAt(s, side, "Info") ? side : side + 2;
+        surplus = lameSurplus(s, tag);
+        at += first->size;
+    }
+    AudioSpan span{at, at, 0, surplus};
     while (at + 4 <= s.size()) {
         const auto h = parseHeader(bytes + at);
         if (!h) {

@@ -31,6 +31,9 @@ struct AudioSpan {
     qsizetype begin = 0;
     qsizetype end = 0;
     qint64 frames = 0;
+    // Samples of the frames that are not the stream's sound: the encoder's delay and end
+    // padding its LAME tag names (0 without a tag).
+    qint64 surplus = 0;
 };
 
 // The span when every frame of the stream is MPEG-1 Layer III at exactly the format's rate

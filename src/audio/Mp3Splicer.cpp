@@ -54,6 +54,7 @@ bool Mp3Splicer::create(const QString& path) {
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     file_ = std::move(file);
     frames_ = 0;
+    surplus_ = 0;
     spliced_ = reencoded_ = 0;
     writeFailed_ = false;
     // The Info frame's place; its counts are known at the end.
@@ -78,10 +79,29 @@ bool Mp3Splicer::put(const char* bytes, qint64 count) {
 Mp3Splicer::Result Mp3Splicer::append(const QByteArray& encoded, const std::atomic<bool>* cancel) {
     if (!file_) return Result::WriteFailed;
     if (!reencodeAll_) {
-        if (const auto span = mp3frames::sameFormatSpan(encoded, format_))
+        if (const auto span = mp3frames::sameFormatSpan(encoded, format_)) {
+            surplus_ += span->surplus;
             return splice(encoded, span->begin, span->end, span->frames, cancel);
+        }
     }
     return reencode(encoded, cancel);
+}
+
+Mp3Splicer::Result Mp3Splicer::appendSilence(const QByteArray& encoded,
+                                             const std::atomic<bool>* cancel) {
+    if (!file_) return Result::WriteFailed;
+    const auto span = reencodeAll_ ? std::nullopt : mp3frames::sameFormatSpan(encoded, format_);
+    if (!span) return append(encoded, cancel);
+    // Silence ends in silence: its last frames can go without a trace.
+    const int spf = mp3frames::samplesPerFrame(format_);
+    const qint64 drop = std::min((surplus_ + span->surplus) / spf, span->frames);
+    surplus_ += span->surplus - drop * spf;
+    if (drop == span->frames) return Result::Done;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(encoded.constData());
+    qsizetype end = span->begin;
+    for (qint64 f = 0; f < span->frames - drop; ++f)
+        end += mp3frames::parseHeader(bytes + end)->size;
+    return splice(encoded, span->begin, end, span->frames - drop, cancel);
 }
 
 Mp3Splicer::Result Mp3Splicer::splice(const QByteArray& encoded, qsizetype begin, qsizetype end,
@@ -156,7 +176,11 @@ Mp3Splicer::Result Mp3Splicer::reencode(const QByteArray& encoded,
     const int bytes = lame_encode_flush(encoder.lame, mp3_.data(), int(mp3_.size()));
     if (bytes < 0 || !put(reinterpret_cast<const char*>(mp3_.data()), bytes))
         return Result::WriteFailed;
-    frames_ += lame_get_frameNum(encoder.lame);
+    const qint64 frames = lame_get_frameNum(encoder.lame);
+    frames_ += frames;
+    // What the encoder added around the sound, at the output's rate.
+    const qint64 sound = decoded * format_.rate / stream->rate();
+    surplus_ += std::max<qint64>(0, frames * mp3frames::samplesPerFrame(format_) - sound);
     return result;
 }
 

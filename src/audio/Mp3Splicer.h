@@ -37,6 +37,11 @@ class Mp3Splicer {
     // frames of that block kept.
     Result append(const QByteArray& encoded, const std::atomic<bool>* cancel = nullptr);
 
+    // Appends a silent clip (a pause), leaving out as many of its last frames as the delay
+    // and padding of the clips before it and its own add up to: after it the output keeps the
+    // timeline of the clips' own sound within one frame.
+    Result appendSilence(const QByteArray& encoded, const std::atomic<bool>* cancel = nullptr);
+
     // Decodes and encodes every clip, even those in the output's format (the slower path,
     // for comparison).
     void setReencodeAll(bool on) { reencodeAll_ = on; }
@@ -64,6 +69,7 @@ class Mp3Splicer {
     int spliced_ = 0;
     int reencoded_ = 0;
     bool reencodeAll_ = false;
+    qint64 surplus_ = 0;  // samples written beyond the clips' own sound, not yet taken back
     bool writeFailed_ = false;
     std::vector<float> block_;
     std::vector<float> mapped_;

@@ -49,7 +49,7 @@ ListeningOutcome ListeningJob::run(const std::atomic<bool>& cancel,
     if (!out.create(spec_.mp3Path)) return finish(End::CreateFailed);
 
     // A missing or unreadable pause file adds no pause.
-    if (const auto e = ended(out.append(readPause(listening::leadingPauseFile()), &cancel)))
+    if (const auto e = ended(out.appendSilence(readPause(listening::leadingPauseFile()), &cancel)))
         return finish(*e);
     const QByteArray pause = readPause(listening::pauseFile(spec_.options.pauseSeconds));
     const std::vector<Voice> voices = listening::itemVoices(spec_.options);
@@ -76,7 +76,7 @@ ListeningOutcome ListeningJob::run(const std::atomic<bool>& cancel,
             if (voice == Voice::Spanish && spec_.writeLyrics)
                 lyrics.addLine(start, items_[size_t(i)].spanish);
             if (const auto e = ended(r)) return finish(*e);
-            if (const auto e = ended(out.append(pause, &cancel))) return finish(*e);
+            if (const auto e = ended(out.appendSilence(pause, &cancel))) return finish(*e);
         }
     }
     return finish(End::Finished);

@@ -34,8 +34,12 @@ class JobTest : public ::testing::Test {
     void SetUp() override {
         writePauseFiles(dir.path());
         for (int i = 0; i < 3; ++i) {
-            feed.clips[{i, Voice::Spanish}] = mp3Of(toneClip(spanishHz(i), 300 + 50 * i));
-            feed.clips[{i, Voice::Chinese}] = mp3Of(toneClip(chineseHz(i), 200));
+            const Pcm spanish = toneClip(spanishHz(i), 300 + 50 * i);
+            const Pcm chinese = toneClip(chineseHz(i), 200);
+            feed.clips[{i, Voice::Spanish}] = mp3Of(spanish);
+            feed.clips[{i, Voice::Chinese}] = mp3Of(chinese);
+            soundFrames[{i, Voice::Spanish}] = spanish.frames();
+            soundFrames[{i, Voice::Chinese}] = chinese.frames();
             items.push_back({QStringLiteral("palabra%1").arg(i), QStringLiteral("词%1").arg(i)});
         }
     }
@@ -62,6 +66,7 @@ class JobTest : public ::testing::Test {
 
     QTemporaryDir dir;
     MapFeed feed;
+    std::map<std::pair<int, Voice>, qint64> soundFrames;  // each clip's own sound
     std::vector<ListeningItem> items;
     std::atomic<bool> cancel{false};
 };
@@ -86,43 +91,54 @@ TEST_F(JobTest, SequenceOfClipsAndPausesFollowsTheOrderAndCounts) {
         ASSERT_EQ(outcome.end, End::Finished) << c.name;
         EXPECT_EQ(outcome.reencodedClips, 0) << c.name;
 
-        // Where each clip must start: after the leading pause, every clip plus its pause.
-        const qint64 pause = pauseFrames(c.options.pauseSeconds);
-        qint64 at = pauseFrames(1);
-        std::vector<std::pair<double, double>> expected;  // start ms of the tone, hz
-        QStringList expectedLines;
+        // The timeline of the parts' own sound (as a gapless decoder gives each): the leading
+        // pause, then every clip followed by the pause.
+        const auto soundOf = [](const QByteArray& bytes) { return decodeMemory(bytes)->frames(); };
+        const qint64 pause = soundOf(
+            readAll(dir.filePath(QStringLiteral("MuteData/%1.MP3").arg(c.options.pauseSeconds))));
+        qint64 at = soundOf(readAll(dir.filePath("MuteData/1.MP3")));
+        std::vector<std::pair<double, double>> expected;    // start ms on the timeline, hz
+        std::vector<std::pair<qint64, int>> spanishStarts;  // sample, item
         for (int i = 0; i < 3; ++i) {
             for (Voice v : c.perItem) {
-                const QByteArray& clip = feed.clips[{i, v}];
-                expected.push_back({double(at) * 1152 * 1000 / 44100 + kEdgeMs,
+                expected.push_back({double(at) * 1000 / 44100 + kEdgeMs,
                                     v == Voice::Spanish ? spanishHz(i) : chineseHz(i)});
-                if (v == Voice::Spanish)
-                    expectedLines << LyricSheet::stamp(at * 1152 * 1000 / 44100) +
-                                         items[size_t(i)].spanish;
-                at += framesOf(clip) + pause;
+                if (v == Voice::Spanish) spanishStarts.push_back({at, i});
+                at += soundFrames[{i, v}] + pause;
             }
         }
-        EXPECT_EQ(outcome.frames, at) << c.name;
+        // The file keeps that timeline within one frame.
+        EXPECT_GE(outcome.frames * 1152, at) << c.name;
+        EXPECT_LT(outcome.frames * 1152, at + 1152) << c.name;
 
         const auto decoded = decodeFile(s.mp3Path);
         ASSERT_TRUE(decoded) << c.name;
-        EXPECT_EQ(decoded->frames(), at * 1152 - kDecoderDelay) << c.name;
+        EXPECT_EQ(decoded->frames(), outcome.frames * 1152 - kDecoderDelay) << c.name;
         const auto tones = toneSegments(*decoded);
         ASSERT_EQ(tones.size(), expected.size()) << c.name;
         for (size_t k = 0; k < tones.size(); ++k) {
-            // Every clip's tone comes after the codec's delay (the encoder's 576 samples and
-            // the decoder's 529); the decoder's delay is taken off the file's start once. The
-            // codec's pre-echo may make a tone heard a few ms early.
-            const double shiftMs = double(576 + 529 - kDecoderDelay) * 1000 / 44100;
-            EXPECT_NEAR(tones[k].startMs, expected[k].first + shiftMs, 10)
-                << c.name << " clip " << k;
+            // Behind the timeline by the codec's delay (the encoder's 576 samples and the
+            // decoder's 529, the latter taken off the file's start once) and at most one frame
+            // more; the codec's pre-echo may make a tone heard a few ms early.
+            const double late = tones[k].startMs - expected[k].first -
+                                double(576 + 529 - kDecoderDelay) * 1000 / 44100;
+            EXPECT_GT(late, -10) << c.name << " clip " << k;
+            EXPECT_LT(late, 26.2 + 10) << c.name << " clip " << k;
             EXPECT_NEAR(tones[k].hz, expected[k].second, 20) << c.name << " clip " << k;
         }
 
-        // One lyric line per Spanish clip, stamped where it starts.
         const QStringList lines = QString::fromUtf8(readAll(s.lrcPath).mid(3)).split("\r\n");
-        EXPECT_EQ(lines.mid(7, expectedLines.size()), expectedLines) << c.name;
-        EXPECT_EQ(lines.size(), 7 + expectedLines.size() + 3 + 1) << c.name;
+        ASSERT_EQ(lines.size(), 7 + qsizetype(spanishStarts.size()) + 3 + 1) << c.name;
+        // One lyric line per Spanish clip, stamped where it starts (within the frame the
+        // timeline may be ahead).
+        for (size_t k = 0; k < spanishStarts.size(); ++k) {
+            const auto [sample, item] = spanishStarts[k];
+            const QString text = items[size_t(item)].spanish;
+            const QString line = lines[7 + qsizetype(k)];
+            EXPECT_TRUE(line == LyricSheet::stamp(sample * 1000 / 44100) + text ||
+                        line == LyricSheet::stamp((sample + 1152) * 1000 / 44100) + text)
+                << c.name << ": " << line.toStdString();
+        }
     }
 }
 

@@ -105,6 +105,46 @@ TEST_F(SplicerTest, SplicedClipsDecodeToTheSumOfTheirFramesWithQuietJoins) {
     EXPECT_NEAR(tones[1].lengthMs, 250, 20);
 }
 
+TEST_F(SplicerTest, PausesTakeBackWhatTheCodecAddedAroundTheClips) {
+    // The parts' own sound laid end to end is the timeline the output keeps: every pause
+    // leaves out the whole frames of delay and padding so far.
+    const struct {
+        Pcm sound;
+        bool silent;
+        bool wav;
+    } parts[] = {{silence(1000), true, false}, {toneClip(440, 400), false, false},
+                 {silence(2000), true, false}, {toneClip(660, 300), false, true},
+                 {silence(1000), true, false}, {toneClip(880, 500), false, false},
+                 {silence(1000), true, false}};
+    Mp3Splicer out;
+    ASSERT_TRUE(out.create(path()));
+    qint64 timeline = 0;  // samples of the parts' own sound
+    std::vector<double> toneStartsMs;
+    for (const auto& part : parts) {
+        if (!part.silent) toneStartsMs.push_back(double(timeline) * 1000 / 44100 + kEdgeMs);
+        timeline += part.sound.frames();
+        const QByteArray bytes = part.wav ? wavOf(part.sound) : mp3Of(part.sound);
+        const auto r = part.silent ? out.appendSilence(bytes) : out.append(bytes);
+        ASSERT_EQ(r, Mp3Splicer::Result::Done);
+        if (part.silent) {
+            EXPECT_GE(out.frames() * 1152, timeline);
+            EXPECT_LT(out.frames() * 1152, timeline + 1152);
+        }
+    }
+    ASSERT_TRUE(out.close());
+    const auto decoded = decodeFile(path());
+    ASSERT_TRUE(decoded);
+    const auto tones = toneSegments(*decoded);
+    ASSERT_EQ(tones.size(), 3u);
+    for (size_t k = 0; k < tones.size(); ++k) {
+        // Behind the timeline by the codec's delay, and at most one frame more.
+        const double late =
+            tones[k].startMs - toneStartsMs[k] - (576.0 + 529 - kDecoderDelay) * 1000 / 44100;
+        EXPECT_GT(late, -10) << k;
+        EXPECT_LT(late, 26.2 + 10) << k;
+    }
+}
+
 TEST_F(SplicerTest, ClipsOfOtherFormatsAreEncodedIntoTheOutputFormat) {
     const struct {
         const char* name;
