@@ -1,4 +1,5 @@
 #include "frames/docs/DocFrames.h"
+#include "frames/export/ExportFrames.h"
 #include "frames/words/WordFrames.h"
 #include "shell/Startup.h"
 #include "shell/TMainForm.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     Dialogs::install(&dialogs);
     registerWordFrames();
     registerDocFrames();
+    registerExportFrames();
     auto program = startProgram(true);
     program->main->show();
     return QApplication::exec();

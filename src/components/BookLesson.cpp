@@ -1,0 +1,78 @@
+#include "components/BookLesson.h"
+
+#include "components/BookDatabase.h"
+#include "store/Databases.h"
+#include "store/Query.h"
+
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <algorithm>
+#include <numeric>
+
+QStringList BookLesson::lessonsOf(MenuKind kind, const QString& book) {
+    const QString c = kind == MenuKind::Word ? QStringLiteral("c") : QStringLiteral("j");
+    Query units("Menu_Data",
+                {"select Unit", "From TB_" + c + "Unit", "Where Book=:dept1", "Order by rowid"});
+    units.setParam("dept1", book);
+    QStringList lessons;
+    if (!units.open()) return lessons;
+    for (units.first(); !units.eof(); units.next()) {
+        Query q("Menu_Data", {"select Lesson", "From TB_" + c + "Lesson", "Where Unit=:dept1",
+                              "Order by rowid"});
+        q.setParam("dept1", units.text("Unit"));
+        if (!q.open()) continue;
+        for (q.first(); !q.eof(); q.next()) lessons << q.text("Lesson");
+    }
+    return lessons;
+}
+
+bool BookLesson::load(MenuKind kind, const QString& lesson, const StoreKeys::FieldKeys& keys) {
+    kind_ = kind;
+    rows_.clear();
+    items_.clear();
+    const bool words = kind == MenuKind::Word;
+    QSqlQuery q(Databases::instance().database(bookAlias(kind)));
+    q.setForwardOnly(true);
+    q.prepare(words ? QStringLiteral("select rowid, DanCi, CiYi From TB_Word Where Lesson=? "
+                                     "Order by rowid")
+                    : QStringLiteral("select rowid, JuZi, JuYi From TB_Sentence Where Lesson=? "
+                                     "Order by rowid"));
+    q.addBindValue(lesson);
+    if (!q.exec()) return false;
+    using StoreKeys::Field;
+    while (q.next()) {
+        rows_.push_back(q.value(0).toLongLong());
+        items_.push_back(
+            {StoreKeys::decipher(words ? Field::DanCi : Field::JuZi, q.value(1).toString(), keys),
+             StoreKeys::decipher(words ? Field::CiYi : Field::JuYi, q.value(2).toString(), keys)});
+    }
+    return true;
+}
+
+void BookLesson::shuffle() {
+    std::vector<size_t> order(items_.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::shuffle(order.begin(), order.end(), *QRandomGenerator::global());
+    std::vector<qint64> rows;
+    std::vector<ListeningItem> items;
+    for (size_t i : order) {
+        rows.push_back(rows_[i]);
+        items.push_back(items_[i]);
+    }
+    rows_ = std::move(rows);
+    items_ = std::move(items);
+}
+
+std::optional<QByteArray> BookLesson::clip(int item, Voice voice) {
+    if (item < 0 || item >= int(rows_.size())) return QByteArray();
+    const QString field =
+        voice == Voice::Spanish ? QStringLiteral("Sound_Vq") : QStringLiteral("Sound_Chi");
+    const QString table =
+        kind_ == MenuKind::Word ? QStringLiteral("TB_Word") : QStringLiteral("TB_Sentence");
+    QSqlQuery q(Databases::instance().database(bookAlias(kind_)));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("select %1 From %2 Where rowid=?").arg(field, table));
+    q.addBindValue(rows_[size_t(item)]);
+    if (!q.exec() || !q.next()) return QByteArray();
+    return q.value(0).toByteArray();
+}

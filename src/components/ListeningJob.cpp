@@ -1,0 +1,83 @@
+#include "components/ListeningJob.h"
+
+#include "audio/Mp3Splicer.h"
+#include "core/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+ListeningJob::ListeningJob(ListeningSpec spec, std::vector<ListeningItem> items, ClipFeed& feed)
+    : spec_(std::move(spec)), items_(std::move(items)), feed_(feed) {}
+
+QByteArray ListeningJob::readPause(const QString& relative) const {
+    // A pause file is a few seconds of silence (tens of kB), read once per run.
+    QFile file(ProgramFolder::resolve(spec_.pauseFolder, relative));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+ListeningOutcome ListeningJob::run(const std::atomic<bool>& cancel,
+                                   const std::function<void(int)>& onItem) {
+    using End = ListeningOutcome::End;
+    ListeningOutcome outcome;
+    LyricSheet lyrics(spec_.lesson, spec_.book);
+    Mp3Splicer out(spec_.format);
+    out.setReencodeAll(spec_.reencodeAll);
+
+    const auto finish = [&](End end) {
+        outcome.end = end;
+        outcome.lengthMs = out.positionMs();
+        outcome.frames = out.frames();
+        outcome.splicedClips = out.splicedClips();
+        outcome.reencodedClips = out.reencodedClips();
+        if (out.isOpen() && !out.close() && end != End::ReadFailed) outcome.end = End::WriteFailed;
+        if (spec_.writeLyrics) {
+            lyrics.close(outcome.lengthMs);
+            outcome.lyricsSaved = lyrics.save(spec_.lrcPath, spec_.encoding);
+        }
+        return outcome;
+    };
+    const auto ended = [&](Mp3Splicer::Result r) -> std::optional<End> {
+        if (r == Mp3Splicer::Result::Cancelled) return End::Stopped;
+        if (r == Mp3Splicer::Result::WriteFailed) return End::WriteFailed;
+        if (cancel.load()) return End::Stopped;
+        return std::nullopt;
+    };
+
+    QDir().mkpath(QFileInfo(spec_.mp3Path).absolutePath());
+    QFile::remove(spec_.mp3Path);
+    if (!out.create(spec_.mp3Path)) return finish(End::CreateFailed);
+
+    // A missing or unreadable pause file adds no pause.
+    if (const auto e = ended(out.appendSilence(readPause(listening::leadingPauseFile()), &cancel)))
+        return finish(*e);
+    const QByteArray pause = readPause(listening::pauseFile(spec_.options.pauseSeconds));
+    const std::vector<Voice> voices = listening::itemVoices(spec_.options);
+
+    for (int i = 0; i < int(items_.size()); ++i) {
+        if (cancel.load()) return finish(End::Stopped);
+        if (onItem) onItem(i);
+        for (const Voice voice : voices) {
+            const std::optional<QByteArray> clip = feed_.clip(i, voice);
+            if (!clip || cancel.load()) return finish(End::Stopped);
+            const qint64 start = out.positionMs();
+            const Mp3Splicer::Result r = out.append(*clip, &cancel);
+            if (r == Mp3Splicer::Result::Unreadable && !clip->isEmpty() &&
+                out.positionMs() > start) {
+                // Damage after some audio: what was heard keeps its line, then the run stops.
+                if (voice == Voice::Spanish && spec_.writeLyrics)
+                    lyrics.addLine(start, items_[size_t(i)].spanish);
+            }
+            if (r == Mp3Splicer::Result::Unreadable) {
+                outcome.item = i;
+                outcome.voice = voice;
+                return finish(End::ReadFailed);
+            }
+            if (voice == Voice::Spanish && spec_.writeLyrics)
+                lyrics.addLine(start, items_[size_t(i)].spanish);
+            if (const auto e = ended(r)) return finish(*e);
+            if (const auto e = ended(out.appendSilence(pause, &cancel))) return finish(*e);
+        }
+    }
+    return finish(End::Finished);
+}
