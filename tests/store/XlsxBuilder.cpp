@@ -29,10 +29,30 @@ bool writeXlsx(const QString& path, const XlsxBook& book) {
     const QString rel =
         QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
     std::vector<std::pair<QString, QByteArray>> parts;
+    // Real readers (openpyxl, Excel) find the parts through their content types.
+    const QString ct =
+        QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.");
+    QString overrides = "<Override PartName=\"/xl/workbook.xml\" ContentType=\"" + ct +
+                        "sheet.main+xml\"/><Override PartName=\"/xl/sharedStrings.xml\" "
+                        "ContentType=\"" +
+                        ct +
+                        "sharedStrings+xml\"/><Override PartName=\"/xl/styles.xml\" "
+                        "ContentType=\"" +
+                        ct + "styles+xml\"/>";
+    for (int i = 0; i < book.sheets.size(); ++i)
+        overrides += QStringLiteral(
+                         "<Override PartName=\"/xl/worksheets/sheet%1.xml\" "
+                         "ContentType=\"%2worksheet+xml\"/>")
+                         .arg(i + 1)
+                         .arg(ct);
     parts.push_back({"[Content_Types].xml",
-                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
-                     "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                     "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>"});
+                     ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
+                      "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                      "<Default Extension=\"rels\" "
+                      "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                      "<Default Extension=\"xml\" ContentType=\"application/xml\"/>" +
+                      overrides + "</Types>")
+                         .toUtf8()});
     parts.push_back(
         {"_rels/.rels", ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
                          "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
