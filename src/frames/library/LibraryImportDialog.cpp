@@ -90,11 +90,12 @@ void LibraryImportDialog::buildUi() {
         top->addWidget(sLabel4, 1, 3, 1, 2);
         top->addWidget(label(texts_.perGroupLabel), 2, 0);
         top->addWidget(sDecimalSpinEdit1, 2, 1);
+        top->addWidget(sCheckBox1, 2, 2, 1, 3);
     } else {
         sLabel4->hide();
         sDecimalSpinEdit1->hide();
+        top->addWidget(sCheckBox1, 1, 2, 1, 3);
     }
-    top->addWidget(sCheckBox1, 2, 2, 1, 3);
     top->setColumnStretch(3, 1);
 
     auto* columns = new QHBoxLayout;
@@ -123,7 +124,7 @@ void LibraryImportDialog::buildUi() {
     sheetNote->setWordWrap(true);
     sheetNote->setStyleSheet(QStringLiteral("color: #a05000;"));
 
-    sPanel6 = new QWidget(this);
+    sPanel6 = new QWidget;
     sPanel6->setObjectName(QStringLiteral("sPanel6"));
     auto* progress = new QHBoxLayout(sPanel6);
     progress->setContentsMargins(0, 0, 0, 0);
@@ -138,8 +139,14 @@ void LibraryImportDialog::buildUi() {
     sBitBtn2->setObjectName(QStringLiteral("sBitBtn2"));
     sBitBtn3 = new QPushButton(QStringLiteral("取 消"), this);
     sBitBtn3->setObjectName(QStringLiteral("sBitBtn3"));
+    // The panel's place stays when it is hidden, so the buttons keep their size.
+    auto* progressArea = new QWidget(this);
+    auto* areaLayout = new QHBoxLayout(progressArea);
+    areaLayout->setContentsMargins(0, 0, 0, 0);
+    areaLayout->addWidget(sPanel6);
+    for (QPushButton* b : {sBitBtn2, sBitBtn3}) b->setMinimumWidth(110);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(sPanel6, 1);
+    buttons->addWidget(progressArea, 1);
     buttons->addWidget(sBitBtn2);
     buttons->addWidget(sBitBtn3);
 
