@@ -19,6 +19,8 @@ packages=(
   libfreexl-dev libzip-dev libpugixml-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # the spreadsheet import benchmark compares with openpyxl
+  python3-openpyxl
   # fonts so Chinese renders
   fonts-noto-cjk fonts-dejavu-core
   # screenshots of the running program (development)

@@ -1,5 +1,6 @@
 #include "frames/docs/DocFrames.h"
 #include "frames/export/ExportFrames.h"
+#include "frames/library/LibraryFrames.h"
 #include "frames/words/WordFrames.h"
 #include "shell/Startup.h"
 #include "shell/TMainForm.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     registerWordFrames();
     registerDocFrames();
     registerExportFrames();
+    registerLibraryFrames();
     auto program = startProgram(true);
     program->main->show();
     return QApplication::exec();

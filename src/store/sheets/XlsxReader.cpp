@@ -1,0 +1,367 @@
+#include "store/sheets/XlsxReader.h"
+
+#include <zip.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <cmath>
+#include <cstring>
+#include <pugixml.hpp>
+
+namespace {
+
+// A part larger than this is no worksheet a learner types words into; refusing it keeps a
+// crafted package from claiming all memory.
+constexpr zip_uint64_t kMaxPartSize = 512ull << 20;
+constexpr int kMaxColumns = 16384;
+constexpr int kMaxRows = 1048576;
+
+class Package {
+  public:
+    explicit Package(const QString& path) {
+        int error = 0;
+        zip_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+        error_ = error;
+    }
+    ~Package() {
+        if (zip_) zip_discard(zip_);
+    }
+    Package(const Package&) = delete;
+    Package& operator=(const Package&) = delete;
+
+    bool isOpen() const { return zip_ != nullptr; }
+    int openError() const { return error_; }
+    bool has(const QString& name) const {
+        return zip_name_locate(zip_, name.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
+    }
+    // The part's bytes; false when it is missing (*missing) or cannot be read whole.
+    bool read(const QString& name, QByteArray& out, bool* missing = nullptr) const {
+        if (missing) *missing = false;
+        const zip_int64_t index = zip_name_locate(zip_, name.toUtf8().constData(), ZIP_FL_NOCASE);
+        if (index < 0) {
+            if (missing) *missing = true;
+            return false;
+        }
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(zip_, zip_uint64_t(index), 0, &stat) != 0 ||
+            !(stat.valid & ZIP_STAT_SIZE) || stat.size > kMaxPartSize)
+            return false;
+        zip_file_t* file = zip_fopen_index(zip_, zip_uint64_t(index), 0);
+        if (!file) return false;
+        out.resize(qsizetype(stat.size));
+        zip_int64_t done = 0;
+        while (done < zip_int64_t(stat.size)) {
+            const zip_int64_t n =
+                zip_fread(file, out.data() + done, stat.size - zip_uint64_t(done));
+            if (n <= 0) break;
+            done += n;
+        }
+        // zip_fclose reports a CRC mismatch of a damaged part.
+        const bool ok = zip_fclose(file) == 0 && done == zip_int64_t(stat.size);
+        return ok;
+    }
+
+  private:
+    zip_t* zip_ = nullptr;
+    int error_ = 0;
+};
+
+const char* localName(const char* name) {
+    const char* colon = std::strrchr(name, ':');
+    return colon ? colon + 1 : name;
+}
+
+bool is(const pugi::xml_node& node, const char* local) {
+    return std::strcmp(localName(node.name()), local) == 0;
+}
+
+pugi::xml_node child(const pugi::xml_node& node, const char* local) {
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && is(c, local)) return c;
+    return {};
+}
+
+// An attribute by local name ("r:id" and "id" with another prefix alike).
+pugi::xml_attribute attribute(const pugi::xml_node& node, const char* local) {
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+        if (std::strcmp(localName(a.name()), local) == 0) return a;
+    return {};
+}
+
+bool parse(const QByteArray& bytes, pugi::xml_document& doc) {
+    return doc.load_buffer(bytes.constData(), size_t(bytes.size()),
+                           pugi::parse_default | pugi::parse_ws_pcdata_single);
+}
+
+// Text of a string item: its t, or the t of its rich-text runs; phonetic runs are left out.
+// "_xHHHH_" stands for a character XML cannot carry.
+QString itemText(const pugi::xml_node& item) {
+    QByteArray utf8;
+    if (pugi::xml_node t = child(item, "t")) {
+        utf8 = t.text().get();
+    } else {
+        for (pugi::xml_node r = item.first_child(); r; r = r.next_sibling())
+            if (is(r, "r")) utf8 += child(r, "t").text().get();
+    }
+    QString text = QString::fromUtf8(utf8);
+    if (!text.contains(QStringLiteral("_x"))) return text;
+    QString decoded;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == '_' && i + 6 < text.size() && text[i + 1] == 'x' && text[i + 6] == '_') {
+            bool ok = false;
+            const uint code = text.mid(i + 2, 4).toUInt(&ok, 16);
+            if (ok) {
+                decoded += QChar(char16_t(code));
+                i += 6;
+                continue;
+            }
+        }
+        decoded += text[i];
+    }
+    return decoded;
+}
+
+bool isDateFormatCode(const QString& code) {
+    QString bare;
+    bool quoted = false;
+    int bracket = 0;
+    for (int i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == '\\' || c == '_' || c == '*')
+            ++i;  // the next character is literal
+        else if (c == '[')
+            ++bracket;
+        else if (c == ']')
+            bracket = std::max(0, bracket - 1);
+        else if (bracket == 0)
+            bare += c.toLower();
+    }
+    for (const QChar c : bare)
+        if (c == 'd' || c == 'm' || c == 'y' || c == 'h' || c == 's') return true;
+    return false;
+}
+
+bool isBuiltInDateFormat(int id) {
+    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
+           (id >= 50 && id <= 58);
+}
+
+QVariant serialDate(double serial, bool date1904) {
+    if (!std::isfinite(serial) || serial < 0 || serial > 2958466) return serial;
+    const double whole = std::floor(serial);
+    const qint64 ms = std::llround((serial - whole) * 86400000.0);
+    QDate date;
+    if (date1904)
+        date = QDate(1904, 1, 1).addDays(qint64(whole));
+    else if (whole < 60)  // before the 1900 leap-year slip of the 1900 system
+        date = QDate(1899, 12, 31).addDays(qint64(whole));
+    else
+        date = QDate(1899, 12, 30).addDays(qint64(whole));
+    if (whole == 0 && !date1904 && ms > 0) return QTime(0, 0).addMSecs(int(ms));
+    if (ms == 0) return date;
+    return QDateTime(date, QTime(0, 0)).addMSecs(ms);
+}
+
+// "BC12" → column 54 (from 0), row 11 (from 0); false without a valid reference.
+bool cellReference(const char* ref, int& column, int& row) {
+    int c = 0, r = 0, i = 0;
+    for (; ref[i] >= 'A' && ref[i] <= 'Z'; ++i) c = c * 26 + (ref[i] - 'A' + 1);
+    if (i == 0 || c > kMaxColumns) return false;
+    int digits = 0;
+    for (; ref[i] >= '0' && ref[i] <= '9'; ++i, ++digits) {
+        r = r * 10 + (ref[i] - '0');
+        if (r > kMaxRows) return false;
+    }
+    if (digits == 0 || r == 0) return false;
+    column = c - 1;
+    row = r - 1;
+    return true;
+}
+
+QString resolveTarget(const QString& base, QString target) {
+    if (target.startsWith('/')) return target.mid(1);
+    QStringList parts = base.split('/');
+    parts.removeLast();  // the file name of the part the target is relative to
+    for (const QString& p : target.split('/')) {
+        if (p == QStringLiteral("..")) {
+            if (!parts.isEmpty()) parts.removeLast();
+        } else if (p != QStringLiteral(".")) {
+            parts << p;
+        }
+    }
+    return parts.join('/');
+}
+
+}  // namespace
+
+std::unique_ptr<Spreadsheet> XlsxReader::open(const QString& path, SheetProblem* problem) {
+    std::unique_ptr<XlsxReader> reader(new XlsxReader(path));
+    *problem = reader->load();
+    if (*problem != SheetProblem::None) return nullptr;
+    return reader;
+}
+
+SheetProblem XlsxReader::load() {
+    Package zip(path_);
+    if (!zip.isOpen()) {
+        if (isEncryptedPackage(path_)) return SheetProblem::Password;
+        // A zip whose directory is gone (a cut download) still starts like one.
+        QFile file(path_);
+        const bool zipHead =
+            file.open(QIODevice::ReadOnly) && file.read(4) == QByteArray("PK\x03\x04", 4);
+        return zip.openError() == ZIP_ER_NOZIP && !zipHead ? SheetProblem::NotSpreadsheet
+                                                           : SheetProblem::Damaged;
+    }
+    // The workbook part named by the package relationships.
+    QString workbook = QStringLiteral("xl/workbook.xml");
+    QByteArray bytes;
+    pugi::xml_document doc;
+    if (zip.read(QStringLiteral("_rels/.rels"), bytes) && parse(bytes, doc)) {
+        for (pugi::xml_node r = child(doc.document_element(), "Relationship"); r;
+             r = r.next_sibling()) {
+            const QString type = QString::fromUtf8(r.attribute("Type").value());
+            if (type.endsWith(QStringLiteral("/officeDocument"))) {
+                workbook =
+                    resolveTarget(QString(), QString::fromUtf8(r.attribute("Target").value()));
+                break;
+            }
+        }
+    }
+    bool missing = false;
+    if (!zip.read(workbook, bytes, &missing))
+        return missing ? SheetProblem::NotSpreadsheet : SheetProblem::Damaged;
+    if (!parse(bytes, doc) || !is(doc.document_element(), "workbook")) return SheetProblem::Damaged;
+    const pugi::xml_node root = doc.document_element();
+    if (pugi::xml_node pr = child(root, "workbookPr")) {
+        const QString d = QString::fromUtf8(pr.attribute("date1904").value());
+        date1904_ =
+            d == QStringLiteral("1") || d.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
+    }
+    QStringList ids;
+    for (pugi::xml_node s = child(child(root, "sheets"), "sheet"); s; s = s.next_sibling()) {
+        if (!is(s, "sheet")) continue;
+        names_ << QString::fromUtf8(s.attribute("name").value());
+        ids << QString::fromUtf8(attribute(s, "id").value());
+    }
+
+    // Worksheet parts, shared strings and styles through the workbook's relationships.
+    const int slash = workbook.lastIndexOf('/');
+    const QString rels = workbook.left(slash + 1) + QStringLiteral("_rels/") +
+                         workbook.mid(slash + 1) + QStringLiteral(".rels");
+    QHash<QString, QString> targets;
+    QString sharedPart, stylesPart;
+    pugi::xml_document relDoc;
+    if (zip.read(rels, bytes) && parse(bytes, relDoc)) {
+        for (pugi::xml_node r = child(relDoc.document_element(), "Relationship"); r;
+             r = r.next_sibling()) {
+            const QString target =
+                resolveTarget(workbook, QString::fromUtf8(r.attribute("Target").value()));
+            const QString type = QString::fromUtf8(r.attribute("Type").value());
+            targets.insert(QString::fromUtf8(r.attribute("Id").value()), target);
+            if (type.endsWith(QStringLiteral("/sharedStrings"))) sharedPart = target;
+            if (type.endsWith(QStringLiteral("/styles"))) stylesPart = target;
+        }
+    }
+    for (int i = 0; i < ids.size(); ++i)
+        parts_ << targets.value(ids[i], QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1));
+
+    if (!sharedPart.isEmpty() && zip.read(sharedPart, bytes, &missing)) {
+        pugi::xml_document strings;
+        if (!parse(bytes, strings)) return SheetProblem::Damaged;
+        for (pugi::xml_node si = strings.document_element().first_child(); si;
+             si = si.next_sibling())
+            if (is(si, "si")) shared_ << itemText(si);
+    } else if (!sharedPart.isEmpty() && !missing) {
+        return SheetProblem::Damaged;
+    }
+
+    if (!stylesPart.isEmpty() && zip.read(stylesPart, bytes)) {
+        pugi::xml_document styles;
+        if (!parse(bytes, styles)) return SheetProblem::Damaged;
+        const pugi::xml_node sheet = styles.document_element();
+        QSet<int> dateFormats;
+        for (pugi::xml_node f = child(child(sheet, "numFmts"), "numFmt"); f; f = f.next_sibling())
+            if (isDateFormatCode(QString::fromUtf8(f.attribute("formatCode").value())))
+                dateFormats.insert(f.attribute("numFmtId").as_int());
+        int index = 0;
+        for (pugi::xml_node xf = child(child(sheet, "cellXfs"), "xf"); xf; xf = xf.next_sibling()) {
+            if (!is(xf, "xf")) continue;
+            const int id = xf.attribute("numFmtId").as_int();
+            if (dateFormats.contains(id) || isBuiltInDateFormat(id)) dateStyles_.insert(index);
+            ++index;
+        }
+    }
+    return SheetProblem::None;
+}
+
+SheetProblem XlsxReader::readSheet(int index, SheetData& out) {
+    out = SheetData();
+    if (index < 0 || index >= parts_.size()) return SheetProblem::Empty;
+    Package zip(path_);
+    QByteArray bytes;
+    if (!zip.isOpen() || !zip.read(parts_[index], bytes)) return SheetProblem::Damaged;
+    pugi::xml_document doc;
+    if (!parse(bytes, doc)) return SheetProblem::Damaged;
+    bytes.clear();
+    const pugi::xml_node data = child(doc.document_element(), "sheetData");
+    int nextRow = 0;
+    for (pugi::xml_node row = data.first_child(); row; row = row.next_sibling()) {
+        if (!is(row, "row")) continue;
+        int r = nextRow;
+        if (pugi::xml_attribute ra = row.attribute("r")) {
+            const int given = ra.as_int();
+            if (given < 1 || given > kMaxRows) continue;
+            r = given - 1;
+        }
+        nextRow = r + 1;
+        if (r >= out.rowCount()) out.rows.resize(r + 1);
+        QVector<QVariant>& cells = out.rows[r];
+        int nextColumn = 0;
+        for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
+            if (!is(c, "c")) continue;
+            int column = nextColumn, ignored = 0;
+            if (pugi::xml_attribute ref = c.attribute("r"))
+                if (!cellReference(ref.value(), column, ignored)) continue;
+            nextColumn = column + 1;
+            const char* type = c.attribute("t").value();
+            const pugi::xml_node v = child(c, "v");
+            QVariant value;
+            if (std::strcmp(type, "s") == 0) {
+                const int i = v.text().as_int(-1);
+                if (v && i >= 0 && i < shared_.size()) value = shared_[i];
+            } else if (std::strcmp(type, "inlineStr") == 0) {
+                value = itemText(child(c, "is"));
+            } else if (std::strcmp(type, "b") == 0) {
+                if (v) value = std::strcmp(v.text().get(), "0") != 0;
+            } else if (std::strcmp(type, "str") == 0 || std::strcmp(type, "e") == 0) {
+                if (v) value = QString::fromUtf8(v.text().get());
+            } else if (std::strcmp(type, "d") == 0) {
+                const QString iso = QString::fromUtf8(v.text().get());
+                const QDateTime t = QDateTime::fromString(iso, Qt::ISODate);
+                value = t.isValid() ? QVariant(t) : QVariant(iso);
+            } else if (v) {
+                bool ok = false;
+                const double d = QByteArray(v.text().get()).toDouble(&ok);
+                if (!ok)
+                    value = QString::fromUtf8(v.text().get());
+                else if (dateStyles_.contains(c.attribute("s").as_int(-1)))
+                    value = serialDate(d, date1904_);
+                else
+                    value = d;
+            }
+            if (!value.isValid() ||
+                (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
+                continue;
+            if (column >= cells.size()) cells.resize(column + 1);
+            cells[column] = value;
+            out.columnCount = std::max(out.columnCount, column + 1);
+        }
+    }
+    return SheetProblem::None;
+}

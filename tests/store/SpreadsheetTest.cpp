@@ -1,0 +1,198 @@
+#include "XlsxBuilder.h"
+#include "store/sheets/Spreadsheet.h"
+#include "support/TempProgramFolder.h"
+
+#include <gtest/gtest.h>
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+
+namespace {
+
+// The texts of a sheet as the import table holds them.
+QVector<QStringList> texts(const SheetData& sheet) {
+    QVector<QStringList> rows;
+    for (int r = 0; r < sheet.rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < sheet.columnCount; ++c) row << cellText(sheet.cell(r, c));
+        rows << row;
+    }
+    return rows;
+}
+
+std::unique_ptr<Spreadsheet> openOk(const QString& path) {
+    SheetProblem problem = SheetProblem::None;
+    auto sheet = Spreadsheet::open(path, &problem);
+    EXPECT_EQ(problem, SheetProblem::None) << problemText(problem).toStdString();
+    return sheet;
+}
+
+class SpreadsheetTest : public ::testing::Test {
+  protected:
+    TempProgramFolder folder;
+};
+
+TEST_F(SpreadsheetTest, XlsxCellKindsSheetsAndGaps) {
+    XlsxBook book;
+    book.shared = {"año", "先生", "ignored"};
+    // s=1: built-in date format 14; s=2: a custom date-time format; s=3: a quoted-text number
+    // format that only looks like it holds date letters.
+    book.numFmts =
+        "<numFmt numFmtId=\"164\" formatCode=\"yyyy/mm/dd\\ hh:mm\"/>"
+        "<numFmt numFmtId=\"165\" formatCode=\"0.0&quot; days&quot;\"/>";
+    book.cellFormats = {"14", "164", "165"};
+    book.sheets = {
+        {"单词",
+         "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"C1\" t=\"s\"><v>1</v></c></row>"
+         "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t> señor </t></is></c>"
+         "<c r=\"B2\"><v>42</v></c><c r=\"C2\"><v>2.5</v></c></row>"
+         "<row r=\"3\"><c r=\"A3\" t=\"b\"><v>1</v></c><c r=\"B3\" t=\"b\"><v>0</v></c>"
+         "<c r=\"C3\" t=\"str\"><f>A1&amp;\"!\"</f><v>año!</v></c></row>"
+         "<row r=\"5\"><c r=\"A5\" s=\"1\"><v>45360</v></c><c r=\"B5\" s=\"2\"><v>45360.75</v></c>"
+         "<c r=\"C5\" s=\"3\"><v>3</v></c><c r=\"D5\" t=\"e\"><v>#DIV/0!</v></c></row>"
+         "<row><c t=\"inlineStr\"><is><r><t>ri</t></r><r><t>co</t></r>"
+         "<rPh><t>ignored</t></rPh></is></c><c t=\"s\"><v>7</v></c></row>"},
+        {"Hoja 2", "<row r=\"1\"><c r=\"B1\" t=\"inlineStr\"><is><t>solo</t></is></c></row>"},
+        {"空", ""},
+    };
+    const QString path = folder.root() + "kinds.XLSX";
+    ASSERT_TRUE(writeXlsx(path, book));
+    auto file = openOk(path);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->sheetNames(), (QStringList{"单词", "Hoja 2", "空"}));
+
+    SheetData sheet;
+    ASSERT_EQ(file->readSheet(0, sheet), SheetProblem::None);
+    EXPECT_EQ(sheet.columnCount, 4);
+    EXPECT_EQ(sheet.rowCount(), 6);  // row 4 missing in the file is an empty row
+    EXPECT_EQ(sheet.cell(2, 0).typeId(), QMetaType::Bool);
+    EXPECT_EQ(sheet.cell(4, 0).toDate(), QDate(2024, 3, 9));
+    const QVector<QStringList> expected = {
+        {"año", "", "先生", ""},
+        {" señor ", "42", "2.5", ""},
+        {"True", "False", "año!", ""},
+        {"", "", "", ""},
+        {"2024-03-09", "2024-03-09 18:00:00", "3", "#DIV/0!"},
+        {"rico", "", "", ""},  // shared string 7 does not exist: empty, no crash
+    };
+    EXPECT_EQ(texts(sheet), expected);
+    EXPECT_TRUE(sheet.note.isEmpty());
+
+    ASSERT_EQ(file->readSheet(1, sheet), SheetProblem::None);
+    EXPECT_EQ(texts(sheet), (QVector<QStringList>{{"", "solo"}}));
+    ASSERT_EQ(file->readSheet(2, sheet), SheetProblem::None);
+    EXPECT_EQ(sheet.columnCount, 0);
+    EXPECT_EQ(sheet.rowCount(), 0);
+}
+
+TEST_F(SpreadsheetTest, XlsxDatesInThe1904System) {
+    XlsxBook book;
+    book.date1904 = true;
+    book.cellFormats = {"14"};
+    book.sheets = {{"S",
+                    "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>0</v></c>"
+                    "<c r=\"B1\" s=\"1\"><v>43898</v></c></row>"}};
+    const QString path = folder.root() + "d1904.xlsx";
+    ASSERT_TRUE(writeXlsx(path, book));
+    auto file = openOk(path);
+    ASSERT_TRUE(file);
+    SheetData sheet;
+    ASSERT_EQ(file->readSheet(0, sheet), SheetProblem::None);
+    EXPECT_EQ(texts(sheet), (QVector<QStringList>{{"1904-01-01", "2024-03-09"}}));
+}
+
+// The .xls fixture (tests/fixtures/sheets/make_words_xls.py, written with xlwt).
+TEST_F(SpreadsheetTest, XlsThroughFreeXlWithItsLimitsNoted) {
+    auto file = openOk(TempProgramFolder::fixtures() + "/sheets/words.xls");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->sheetNames(), (QStringList{"单词", "Hoja 2"}));
+    SheetData sheet;
+    ASSERT_EQ(file->readSheet(0, sheet), SheetProblem::None);
+    const QVector<QStringList> expected = {
+        {"单词", "词性", "词意"},
+        {"año", "n.", "年"},
+        {"  señor ", "n.", "先生，阁下"},
+        {"¿qué?", "", "什么"},
+        {"42", "2.5", "2024-03-09"},
+        {"1", "", "尾"},  // FreeXL: a boolean as its number, a formula's result not at all
+    };
+    EXPECT_EQ(texts(sheet), expected);
+    EXPECT_TRUE(sheet.note.contains("逻辑值") && sheet.note.contains("公式"))
+        << sheet.note.toStdString();
+    ASSERT_EQ(file->readSheet(1, sheet), SheetProblem::None);
+    EXPECT_EQ(texts(sheet), (QVector<QStringList>{{"solo"}}));
+}
+
+TEST_F(SpreadsheetTest, FilesThatAreNoReadableSpreadsheetGiveOneProblem) {
+    XlsxBook good;
+    good.sheets = {{"S", sharedTextRows({{"uno", "一"}, {"dos", "二"}}, good.shared)}};
+    const QString goodPath = folder.root() + "good.xlsx";
+    ASSERT_TRUE(writeXlsx(goodPath, good));
+    QFile goodFile(goodPath);
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    const QByteArray goodBytes = goodFile.readAll();
+    // Corrupt the compressed data of every part but keep the zip directory whole.
+    QByteArray flipped = goodBytes;
+    for (int i = 60; i < flipped.size() / 2; i += 7) flipped[i] = char(flipped[i] ^ 0x5A);
+
+    XlsxBook noWorkbook = good;
+    noWorkbook.dropPart = "xl/workbook.xml";
+    ASSERT_TRUE(writeXlsx(folder.root() + "noworkbook.xlsx", noWorkbook));
+    XlsxBook noSheets;
+    ASSERT_TRUE(writeXlsx(folder.root() + "nosheets.xlsx", noSheets));
+
+    QByteArray encrypted("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    encrypted.append(QByteArray(500, '\0'));
+    const QString stream = "EncryptionInfo";
+    encrypted.append(reinterpret_cast<const char*>(stream.utf16()), stream.size() * 2);
+    encrypted.append(QByteArray(500, '\0'));
+
+    const struct {
+        const char* name;  // the file written, or the path of a file made above
+        QByteArray bytes;
+        SheetProblem problem;
+    } cases[] = {
+        {"text.xlsx", "uno,一\ndos,二\n", SheetProblem::NotSpreadsheet},
+        {"text.xls", "uno,一\ndos,二\n", SheetProblem::NotSpreadsheet},
+        {"empty.xlsx", "", SheetProblem::NotSpreadsheet},
+        {"cut.xlsx", goodBytes.left(goodBytes.size() / 2), SheetProblem::Damaged},
+        {"flipped.xlsx", flipped, SheetProblem::Damaged},
+        {"encrypted.xlsx", encrypted, SheetProblem::Password},
+        {"noworkbook.xlsx", {}, SheetProblem::NotSpreadsheet},
+        {"nosheets.xlsx", {}, SheetProblem::Empty},
+        {"missing.xlsx", {}, SheetProblem::NotSpreadsheet},
+    };
+    for (const auto& c : cases) {
+        const QString path =
+            c.bytes.isNull() ? folder.root() + c.name : folder.write(c.name, c.bytes);
+        SheetProblem problem = SheetProblem::None;
+        auto file = Spreadsheet::open(path, &problem);
+        SheetData sheet;
+        // A package can look whole until a sheet is read.
+        if (file) problem = file->readSheet(0, sheet);
+        EXPECT_EQ(problem, c.problem) << c.name;
+        EXPECT_FALSE(problemText(c.problem).isEmpty()) << c.name;
+    }
+}
+
+TEST(CellText, ValuesAsTheImportTableHoldsThem) {
+    const struct {
+        QVariant value;
+        QString text;
+    } cases[] = {
+        {QVariant(), ""},
+        {QVariant(true), "True"},
+        {QVariant(false), "False"},
+        {QVariant(15.0), "15"},
+        {QVariant(-3.0), "-3"},
+        {QVariant(0.1), "0.1"},
+        {QVariant(1e20), "1e+20"},
+        {QVariant(QDate(2024, 1, 5)), "2024-01-05"},
+        {QVariant(QDateTime(QDate(2024, 1, 5), QTime(0, 0))), "2024-01-05"},
+        {QVariant(QDateTime(QDate(2024, 1, 5), QTime(7, 30))), "2024-01-05 07:30:00"},
+        {QVariant(QString("texto")), "texto"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cellText(c.value), c.text) << c.text.toStdString();
+}
+
+}  // namespace
