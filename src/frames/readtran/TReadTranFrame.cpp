@@ -155,6 +155,8 @@ QLayout* TReadTranFrame::buildTopRow() {
         tool("sSpeedButton5", QStringLiteral("载 入"), QStringLiteral("载入文本文件"), this);
     statusLabel_ = named(new QLabel(this), "TranStatusLabel");
     statusLabel_->setStyleSheet(QStringLiteral("color: #1F5FA8;"));
+    // A long file name must not widen the frame.
+    statusLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     connect(sComboBox1_, &QComboBox::currentIndexChanged, this, &TReadTranFrame::sComboBox1Change);
     connect(sComboBox2_, &QComboBox::currentIndexChanged, this, &TReadTranFrame::sComboBox2Change);
     connect(sSpeedButton1_, &QToolButton::clicked, this, &TReadTranFrame::sSpeedButton1Click);
@@ -303,7 +305,6 @@ void TReadTranFrame::sSpeedButton4Click() {
 
 void TReadTranFrame::Timer2Timer() {
     timer2_.stop();
-    if (!online_) timer1_.start(300);
     client_->setService(TranslationService::fromSettings(context_.settings));
     client_->translate(sMemo1_->toPlainText(), codeOf(sComboBox1_->currentText()),
                        codeOf(sComboBox2_->currentText()));
@@ -314,12 +315,17 @@ void TReadTranFrame::setTranslating(bool on) {
     statusLabel_->setText(on ? QStringLiteral("正在翻译，请稍候…") : QString());
 }
 
+// While offline the attempt itself is the new connection check: its outcome sets the online
+// flag, and a failure shows one message with its reason (a separate check would stack a second
+// box on it).
 void TReadTranFrame::translated(const QString& text) {
+    online_ = true;
     setTranslating(false);
     sMemo2_->setPlainText(text);
 }
 
 void TReadTranFrame::translationFailed(const QString& reason) {
+    online_ = client_->serviceAnswered();
     setTranslating(false);
     context_.dialogs.message(
         {QStringLiteral("提示"), QStringLiteral("翻译失败：") + reason, Dialogs::Icon::Warning});

@@ -102,6 +102,7 @@ void TranslationClient::pieceDone(int status, QNetworkReply::NetworkError error,
                                   const QByteArray& body) {
     timeout_.stop();
     if (!busy_) return;
+    answered_ = status > 0;
     QString reason = failureOf(status, error, body);
     TranslationRequest::Answer answer;
     if (reason.isEmpty()) {

@@ -25,6 +25,8 @@ class TranslationClient : public QObject {
 
     // True from translate() until translated() or failed().
     bool busy() const { return busy_; }
+    // Whether the service gave an HTTP answer to the last request, even a refusal.
+    bool serviceAnswered() const { return answered_; }
 
     // from and to are the frame's codes ("es", "zh-CHS", "zh-CHT"). Ignored while busy.
     void translate(const QString& text, const QString& from, const QString& to);
@@ -57,6 +59,7 @@ class TranslationClient : public QObject {
     QTimer checkTimeout_;
     bool timedOut_ = false;
     bool busy_ = false;
+    bool answered_ = false;
     QStringList pieces_;
     qsizetype next_ = 0;
     QString from_, to_;

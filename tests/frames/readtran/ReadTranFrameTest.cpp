@@ -212,11 +212,13 @@ TEST_F(ReadTranFrameTest, TranslationRunsWithoutBlockingAndFillsTheTargetPane) {
         return StubService::Reply{200, "application/json",
                                   R"({"translatedText":")" + text + R"("})"};
     };
+    frame().timer("Timer1")->stop();  // the check at start is not part of this
     auto* button = find<QToolButton>("sSpeedButton4");
     button->click();  // empty source: nothing
     EXPECT_FALSE(frame().timer("Timer2")->isActive());
 
     source()->setPlainText("¿Qué?");
+    EXPECT_FALSE(frame().online());  // no check has run yet
     button->click();
     EXPECT_TRUE(frame().timer("Timer2")->isActive());
     EXPECT_FALSE(button->isEnabled());  // while the request runs
@@ -224,6 +226,7 @@ TEST_F(ReadTranFrameTest, TranslationRunsWithoutBlockingAndFillsTheTargetPane) {
     EXPECT_TRUE(button->isEnabled());
     EXPECT_EQ(target()->toPlainText(), "什么？");
     EXPECT_TRUE(ctx.dialogs.asked().empty());
+    EXPECT_TRUE(frame().online());  // the answer shows the service is there
 
     // The other way round after a swap.
     find<QToolButton>("sSpeedButton1")->click();
@@ -240,12 +243,14 @@ TEST_F(ReadTranFrameTest, FailedTranslationSaysWhyAndLeavesBothPanes) {
         int status;
         QByteArray body;
         QString reason;
+        bool online;  // the service answered at all
     };
     const Case cases[] = {
-        {"server error", false, 500, "{}", "HTTP 500"},
-        {"malformed answer", false, 200, "<html>", "JSON"},
-        {"service stopped", true, 0, {}, "连接被拒绝"},
+        {"server error", false, 500, "{}", "HTTP 500", true},
+        {"malformed answer", false, 200, "<html>", "JSON", true},
+        {"service stopped", true, 0, {}, "连接被拒绝", false},
     };
+    frame().timer("Timer1")->stop();  // the check at start is not part of this
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ctx.dialogs.clear();
@@ -261,13 +266,13 @@ TEST_F(ReadTranFrameTest, FailedTranslationSaysWhyAndLeavesBothPanes) {
         EXPECT_EQ(source()->toPlainText(), "Hola");
         EXPECT_EQ(target()->toPlainText(), "旧译文");
         EXPECT_TRUE(find<QToolButton>("sSpeedButton4")->isEnabled());
-        ASSERT_FALSE(ctx.dialogs.asked().empty());
+        // One message with the reason, never a second box stacked on it.
+        ASSERT_EQ(ctx.dialogs.asked().size(), 1u);
         const Dialogs::Message& m = ctx.dialogs.asked().back().message;
         EXPECT_TRUE(m.text.startsWith("翻译失败：")) << m.text.toStdString();
         EXPECT_TRUE(m.text.contains(c.reason)) << m.text.toStdString();
-        // Offline (the check at start has not succeeded): the check runs again shortly.
-        EXPECT_TRUE(frame().timer("Timer1")->isActive());
-        EXPECT_EQ(frame().timer("Timer1")->interval(), 300);
+        EXPECT_EQ(m.icon, Dialogs::Icon::Warning);
+        EXPECT_EQ(frame().online(), c.online);
     }
 }
 
