@@ -4,6 +4,7 @@
 #include "audio/Player.h"
 #include "audio/Speech.h"
 #include "components/ShellState.h"
+#include "components/TOutDirForm.h"
 #include "core/Dialogs.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
@@ -495,4 +496,14 @@ void TReadTranFrame::showConversionResult(Mp3Conversion::Result result, const QS
     if (context_.player.loadFile(2, ok)) context_.player.play(2);
 }
 
-void TReadTranFrame::sSpeedButton3Click() {}
+void TReadTranFrame::sSpeedButton3Click() {
+    TOutDirForm form(context_.settings, context_.dialogs, outPath_, this);
+    // Centred over the main window's work area, the frame's parent.
+    QWidget* area = parentWidget() ? parentWidget() : this;
+    form.adjustSize();
+    const QPoint origin = area->mapToGlobal(QPoint(0, 0));
+    form.move(origin.x() + qRound((area->width() - form.width()) / 2.0),
+              origin.y() + qRound((area->height() - form.height()) / 2.0));
+    if (form.exec() != QDialog::Accepted || form.chosen().isEmpty()) return;
+    setOutPath(form.chosen());
+}

@@ -4,6 +4,7 @@
 
 #include "audio/AudioFileReader.h"
 #include "audio/Speech.h"
+#include "components/TOutDirForm.h"
 #include "frames/readtran/Mp3Conversion.h"
 #include "frames/readtran/ReadTranText.h"
 #include "frames/readtran/TReadTranFrame.h"
@@ -11,6 +12,7 @@
 #include "widgets/Fonts.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -114,6 +116,25 @@ TEST_F(ReadTranFrameTest, StartFillsTheListsShowsTheOutputFolderAndArmsTheCheck)
     find<QCheckBox>("sCheckBox2")->click();
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(frame().outPath(), outFolder);
+}
+
+TEST_F(ReadTranFrameTest, OutputFolderDialogSetsTheSharedLocation) {
+    const QString chosen = folder.root() + "mp3s";
+    QDir().mkpath(chosen);
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<TOutDirForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->windowTitle(), "输出位置");
+        form->selectFolder(chosen);
+        form->sBitBtn1Click();
+    });
+    find<QCheckBox>("sCheckBox2")->click();
+    find<QToolButton>("sSpeedButton3")->click();
+
+    const QString stored = ctx.settings.readString("VoiceOut", "OutPath", {});
+    EXPECT_EQ(QDir::cleanPath(stored), QDir::cleanPath(chosen));
+    EXPECT_EQ(frame().outPath(), stored);
+    EXPECT_EQ(find<QLineEdit>("Edit_OutFile")->text(), QDir::toNativeSeparators(stored));
 }
 
 TEST_F(ReadTranFrameTest, ConnectionCheckWarnsOnlyWhenTheServiceDoesNotAnswer) {
