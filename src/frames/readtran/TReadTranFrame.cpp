@@ -3,6 +3,7 @@
 #include "audio/Pcm.h"
 #include "audio/Player.h"
 #include "audio/Speech.h"
+#include "components/OutputLocation.h"
 #include "components/ShellState.h"
 #include "components/TOutDirForm.h"
 #include "core/Dialogs.h"
@@ -248,9 +249,7 @@ void TReadTranFrame::setPaneFonts() {
 void TReadTranFrame::StartFrame() {
     loading_ = true;
     sTrackBar1_->setValue(context_.state.currentTempo());
-    setOutPath(ProgramFolder::homeDefault(
-        context_.settings.readString(QStringLiteral("VoiceOut"), QStringLiteral("OutPath"),
-                                     QStringLiteral("C:\\Vocalo西班牙语MP3"))));
+    setOutPath(OutputLocation::stored(context_.settings));
     QDir().mkpath(outPath_);
     client_->setService(TranslationService::fromSettings(context_.settings));
     sComboBox1_->clear();

@@ -66,6 +66,17 @@ void TranslationClient::translate(const QString& text, const QString& from, cons
     next_ = 0;
     pieces_ = service_.kind == TranslationService::Kind::V2 ? TranslationRequest::splitForV2(text)
                                                             : QStringList{text};
+    if (!TranslationRequest::isWebAddress(service_)) {
+        // Told after return, as every other outcome.
+        QTimer::singleShot(0, this, [this] {
+            if (!busy_) return;
+            busy_ = false;
+            pieces_.clear();
+            emit failed(
+                QStringLiteral("翻译服务的地址“%1”不是 http 或 https 网址。").arg(place(service_)));
+        });
+        return;
+    }
     sendPiece();
 }
 
@@ -171,6 +182,10 @@ void TranslationClient::cancel() {
 
 void TranslationClient::checkConnection() {
     if (check_) return;
+    if (!TranslationRequest::isWebAddress(service_)) {
+        QTimer::singleShot(0, this, [this] { emit connectionChecked(false); });
+        return;
+    }
     check_ = network_->get(QNetworkRequest(TranslationRequest::checkUrl(service_)));
     connect(check_, &QNetworkReply::finished, this, &TranslationClient::checkDone);
     checkTimeout_.start(service_.timeoutMs);

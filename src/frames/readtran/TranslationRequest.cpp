@@ -77,6 +77,13 @@ QString libreCode(const QString& code) {
     return code;
 }
 
+bool isWebAddress(const TranslationService& service) {
+    const QUrl url(service.url, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
 QByteArray encodeAllBytes(const QString& text) {
     static const char hex[] = "0123456789abcdef";
     const QByteArray utf8 = text.toUtf8();

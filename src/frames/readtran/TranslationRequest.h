@@ -29,6 +29,9 @@ namespace TranslationRequest {
 // two Chinese scripts "zh" and "zt".
 QString libreCode(const QString& code);
 
+// True for an http or https address with a host: nothing else (a local file, say) is asked.
+bool isWebAddress(const TranslationService& service);
+
 // Every UTF-8 byte of text as "%" + two lower-case hex digits, letters and digits included.
 QByteArray encodeAllBytes(const QString& text);
 

@@ -161,7 +161,15 @@ TEST(TranslationClient, FailuresGiveAReasonAndNeverTheKey) {
     }
 }
 
-TEST(TranslationClient, ClosedPortAndSilentServerFailWithoutBlocking) {
+TEST(TranslationClient, ClosedPortSilentServerAndNonWebAddressFailWithoutBlocking) {
+    for (const QString& url : {QStringLiteral("file:///etc/hosts"), QStringLiteral("127.0.0.1")}) {
+        TranslationClient client;
+        client.setService(service(TranslationService::Kind::LibreTranslate, url));
+        const Outcome outcome = translate(client, QStringLiteral("Hola"));
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_TRUE(outcome.reason.contains(QStringLiteral("不是 http 或 https 网址")))
+            << outcome.reason.toStdString();
+    }
     {
         TranslationClient client;
         client.setService(service(TranslationService::Kind::V2, StubService::closedUrl()));
