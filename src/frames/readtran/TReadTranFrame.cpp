@@ -344,10 +344,12 @@ void TReadTranFrame::sSpeedButton1Click() {
 }
 
 void TReadTranFrame::sComboBox1Change() {
+    if (loading_) return;
     sMemo1_->setFont(paneFont(sComboBox1_->currentIndex() == 0));
 }
 
 void TReadTranFrame::sComboBox2Change() {
+    if (loading_) return;
     sMemo2_->setFont(paneFont(sComboBox2_->currentIndex() == 2));
 }
 
@@ -488,7 +490,10 @@ void TReadTranFrame::showConversionResult(Mp3Conversion::Result result, const QS
         case Result::Stopped:
             break;
     }
-    statusLabel_->setText(QStringLiteral("已保存：") + QFileInfo(mp3Path_).fileName());
+    // A stopped conversion keeps what was copied, so the learner is told it is partial.
+    statusLabel_->setText((result == Result::Done ? QStringLiteral("已保存：")
+                                                  : QStringLiteral("已停止，部分保存：")) +
+                          QFileInfo(mp3Path_).fileName());
     const QString ok = ProgramFolder::path(QStringLiteral("ok.wav"));
     if (!QFile::exists(ok)) return;
     context_.player.stop(2);

@@ -3,6 +3,7 @@
 #include "support/TempProgramFolder.h"
 
 #include "audio/AudioFileReader.h"
+#include "audio/Pcm.h"
 #include "audio/Speech.h"
 #include "components/TOutDirForm.h"
 #include "frames/readtran/Mp3Conversion.h"
@@ -26,6 +27,7 @@
 #include <QSlider>
 #include <QStringEncoder>
 #include <QToolButton>
+#include <cmath>
 
 namespace {
 
@@ -347,6 +349,26 @@ TEST_F(ReadTranFrameTest, ReadingToMp3GivesA44kStereo128kFileOfTheSpokenLength) 
     EXPECT_NEAR(kbps, 128.0, 6.0);
     // The reading's WAV is gone.
     EXPECT_TRUE(QDir(folder.root() + "Temp").entryList({"*.wav"}, QDir::Files).isEmpty());
+}
+
+TEST(Mp3Conversion, StoppingKeepsWhatWasCopiedAndDropsTheSound) {
+    TempProgramFolder folder;
+    Pcm tone;
+    tone.rate = 22050;
+    tone.channels = 1;
+    for (int i = 0; i < 3 * 22050; ++i) tone.samples.push_back(0.3f * std::sin(i * 0.05f));
+    const QString wav = folder.root() + "reading.wav";
+    ASSERT_TRUE(pcm::writeWav(wav, tone));
+    const QString mp3 = folder.root() + "reading.mp3";
+    int blocks = 0;
+    const auto result = Mp3Conversion::convert(
+        wav, mp3, [&blocks] { ++blocks; }, [&blocks] { return blocks < 1; });
+    EXPECT_EQ(result, Mp3Conversion::Result::Stopped);
+    EXPECT_EQ(blocks, 1);  // the window had its turn after the block
+    EXPECT_FALSE(QFile::exists(wav));
+    AudioFileReader reader;
+    ASSERT_TRUE(reader.open(mp3));
+    EXPECT_NEAR(double(reader.durationMs()), 1000.0, 80.0);  // one of three seconds
 }
 
 TEST(Mp3Conversion, FailuresLeaveNoHalfWrittenMp3) {
