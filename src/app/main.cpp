@@ -1,6 +1,7 @@
 #include "frames/docs/DocFrames.h"
 #include "frames/export/ExportFrames.h"
 #include "frames/library/LibraryFrames.h"
+#include "frames/readtran/ReadTranFrames.h"
 #include "frames/words/WordFrames.h"
 #include "shell/Startup.h"
 #include "shell/TMainForm.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     registerDocFrames();
     registerExportFrames();
     registerLibraryFrames();
+    registerReadTranFrames();
     auto program = startProgram(true);
     program->main->show();
     return QApplication::exec();
