@@ -223,6 +223,17 @@ TEST_F(ReadTranFrameTest, MouseSelectionRecordsTheTrimmedTextOfItsPane) {
     EXPECT_EQ(frame().selectionSource(), 2);
     EXPECT_EQ(frame().selectedText(), "amigo");
 
+    // "开 始" reads the selection (target pane: Chinese voice), not the whole pane.
+    if (speech::isAvailable()) {
+        find<QSlider>("sTrackBar1")->setValue(0);
+        find<QToolButton>("sSpeedButton6")->click();
+        EXPECT_EQ(ctx.player.status(3), Player::Playing);
+        const auto spoken = speech::synthesize("amigo", speech::kChineseVoice, 0);
+        ASSERT_TRUE(spoken.has_value());
+        EXPECT_NEAR(double(ctx.player.durationMs(3)), double(spoken->durationMs()), 5.0);
+        find<QToolButton>("sSpeedButton7")->click();
+    }
+
     find<QCheckBox>("sCheckBox1")->setChecked(false);
     frame().paneMouseDown(1);
     EXPECT_TRUE(find<QRadioButton>("sRadioButton1")->isChecked());
