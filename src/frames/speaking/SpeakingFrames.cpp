@@ -3,6 +3,7 @@
 #include "components/ShellState.h"
 #include "frames/speaking/TVoiceFrame2.h"
 #include "frames/speaking/TVoiceFrame3.h"
+#include "frames/speaking/TVoiceRepeatFrame.h"
 
 void registerSpeakingFrames() {
     FrameRegistry::add(Shell::VoiceFrame2,
@@ -15,4 +16,9 @@ void registerSpeakingFrames() {
                             return new TVoiceFrame3(context, parent);
                         },
                         TVoiceFrame3::traits()});
+    FrameRegistry::add(Shell::VoiceRepeatFrame,
+                       {[](FrameContext& context, QWidget* parent) -> StudyFrame* {
+                            return new TVoiceRepeatFrame(context, parent);
+                        },
+                        TVoiceRepeatFrame::traits()});
 }
