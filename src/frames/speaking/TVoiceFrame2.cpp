@@ -76,9 +76,9 @@ void TVoiceFrame2::buildBoard(QWidget* board) {
             auto* header = new QLabel(headers[k], board);
             header->setObjectName(QStringLiteral("BoardHeader"));
             header->setAlignment(Qt::AlignCenter);
-            header->setMinimumHeight(26);
+            header->setFixedHeight(28);
             grid->addWidget(header, 0, first + k);
-            grid->setColumnStretch(first + k, k == 2 ? 3 : 2);
+            grid->setColumnStretch(first + k, k == 2 ? 5 : 3);
         }
         for (int row = 0; row < kRows; ++row) {
             const int index = column * kRows + row;
@@ -92,7 +92,8 @@ void TVoiceFrame2::buildBoard(QWidget* board) {
                 cell->setProperty("letter", upper);
                 cell->setFont(spanishFont(k == 2 ? 15 : 19, k == 0));
                 cell->setMinimumHeight(30);
-                cell->setMinimumWidth(k == 2 ? 70 : 40);
+                cell->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+                cell->setMinimumWidth(k == 2 ? 84 : 38);
                 cell->setFocusPolicy(Qt::NoFocus);
                 // Every cell of a letter passes the upper-case caption.
                 connect(cell, &QPushButton::clicked, this, [this, upper] { letterClick(upper); });
@@ -107,7 +108,7 @@ void TVoiceFrame2::layOut(QWidget* board) {
     explanation_->setMinimumWidth(220);
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
-    top->addWidget(board, 3);
+    top->addWidget(board, 5);
     top->addWidget(explanation_, 2);
 
     auto* choices = new QHBoxLayout;
@@ -120,9 +121,9 @@ void TVoiceFrame2::layOut(QWidget* board) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(8);
-    column->addLayout(top, 3);
+    column->addLayout(top, 1);
     column->addLayout(choices);
-    column->addWidget(panel_, 2);
+    column->addWidget(panel_);
 }
 
 QPushButton* TVoiceFrame2::cell(const QString& upper, int column) const {

@@ -155,8 +155,8 @@ void TVoiceFrame3::layOut(QWidget* board) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(8);
-    column->addLayout(top, 3);
-    column->addWidget(panel_, 2);
+    column->addLayout(top, 1);
+    column->addWidget(panel_);
 }
 
 QPushButton* TVoiceFrame3::soundButton(const QString& caption) const {

@@ -194,6 +194,7 @@ void TVoiceRepeatFrame::layOut() {
     column->addWidget(itemPanel_, 1);
     column->addLayout(moves);
     column->addWidget(unused_);
+    panel_->setMinimumHeight(150);
     column->addWidget(panel_);
 }
 
