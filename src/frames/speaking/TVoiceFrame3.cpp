@@ -101,6 +101,7 @@ QWidget* TVoiceFrame3::buildBoard() {
                 b->setObjectName(QStringLiteral("Sound_h%1").arg(code, 2, 10, QLatin1Char('0')));
                 b->setProperty("code", code);
                 b->setFont(spanishFont(17, true));
+                b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
                 b->setFocusPolicy(Qt::NoFocus);
                 connect(b, &QPushButton::clicked, this,
                         [this, code, caption] { soundClick(code, caption); });
@@ -121,6 +122,7 @@ QWidget* TVoiceFrame3::buildBoard() {
         auto* b = new QPushButton(board);
         b->setObjectName(QLatin1String(kCombineNames[i]));
         b->setFont(spanishFont(16));
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
         b->setFocusPolicy(Qt::NoFocus);
         b->setEnabled(false);
         connect(b, &QPushButton::clicked, this, [this, i] { combinationClick(i); });
@@ -143,12 +145,11 @@ void TVoiceFrame3::layOut(QWidget* board) {
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
     auto* left = new QVBoxLayout;
-    left->addWidget(board);
+    left->addWidget(board, 1);
     auto* read = new QHBoxLayout;
     read->addStretch(1);
     read->addWidget(readButton_);
     left->addLayout(read);
-    left->addStretch(1);
     top->addLayout(left, 3);
     top->addLayout(side, 2);
 
