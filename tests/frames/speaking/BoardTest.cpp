@@ -1,5 +1,6 @@
 #include "VoiceFixture.h"
 
+#include "audio/AudioStream.h"
 #include "audio/NullBackend.h"
 #include "components/RecordingPanel.h"
 #include "core/ProgramFolder.h"
@@ -285,6 +286,29 @@ TEST_F(AlphabetTest, SimilarityFigureFollowsRecordingAndModel) {
 
     frame->cell("B", 0)->click();  // another model
     EXPECT_EQ(panel().similarity()->figure(), -1);
+}
+
+// A comparison still running when the model changes is not shown for the new model.
+TEST(RecordingSimilarity, ResultForAnOlderModelIsDropped) {
+    QLabel label;
+    RecordingSimilarity similarity(label);
+    const QByteArray model = VoiceFixture::toneWav(600, 440);
+    const auto recording = std::make_shared<const Pcm>(*decodeMemory(model));
+    similarity.setModel(model);
+    similarity.compare(recording);
+    EXPECT_EQ(label.text(), QStringLiteral("相似度：…"));
+    similarity.setModel(VoiceFixture::toneWav(600, 880));  // before the result is delivered
+    similarity.pending().waitForFinished();
+    deliver();
+    EXPECT_EQ(similarity.figure(), -1);
+    EXPECT_TRUE(label.text().isEmpty());
+
+    similarity.setModel(model);
+    similarity.compare(recording);
+    similarity.pending().waitForFinished();
+    deliver();
+    EXPECT_EQ(similarity.figure(), 100) << "the model itself";
+    EXPECT_EQ(label.text(), QStringLiteral("相似度：100"));
 }
 
 }  // namespace
