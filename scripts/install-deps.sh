@@ -13,7 +13,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6network6
   nettle-dev libsqlite3-dev
   # audio
-  lame portaudio19-dev libsndfile1-dev libmpg123-dev libmp3lame-dev libsoundtouch-dev
+  lame portaudio19-dev libasound2-dev libsndfile1-dev libmpg123-dev libmp3lame-dev libsoundtouch-dev
   libespeak-ng-dev espeak-ng-data
   # spreadsheets
   libfreexl-dev libzip-dev libpugixml-dev

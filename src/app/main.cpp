@@ -2,6 +2,7 @@
 #include "frames/export/ExportFrames.h"
 #include "frames/library/LibraryFrames.h"
 #include "frames/readtran/ReadTranFrames.h"
+#include "frames/speaking/SpeakingFrames.h"
 #include "frames/words/WordFrames.h"
 #include "shell/Startup.h"
 #include "shell/TMainForm.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     registerExportFrames();
     registerLibraryFrames();
     registerReadTranFrames();
+    registerSpeakingFrames();
     auto program = startProgram(true);
     program->main->show();
     return QApplication::exec();

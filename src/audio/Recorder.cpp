@@ -1,6 +1,7 @@
 #include "audio/Recorder.h"
 
 #include "audio/AudioEngine.h"
+#include "audio/CaptureInputs.h"
 #include "audio/Spectrum.h"
 
 #include <QMetaObject>
@@ -11,7 +12,8 @@ constexpr int kDefaultVolume = 50;  // unity gain
 constexpr int kSpectrumSamples = 2048;
 }  // namespace
 
-Recorder::Recorder(AudioEngine& engine, QObject* parent) : QObject(parent), engine_(engine) {
+Recorder::Recorder(AudioEngine& engine, QObject* parent)
+    : QObject(parent), engine_(engine), inputs_(CaptureInputs::system()) {
     devices_ = engine_.backend().inputDevices();
     volumes_.assign(size_t(devices_.size()), kDefaultVolume);
     connect(&engine_, &AudioEngine::voiceFinished, this, &Recorder::onVoiceFinished);
@@ -42,29 +44,48 @@ int Recorder::selectDevice(int device) {
     return 0;
 }
 
+void Recorder::setCaptureInputs(std::unique_ptr<CaptureInputs> inputs) {
+    inputs_ = std::move(inputs);
+    sources_.clear();
+}
+
+const QStringList& Recorder::sourcesOf(int device) const {
+    auto it = sources_.find(device);
+    if (it == sources_.end())
+        it = sources_.insert(device, inputs_ ? inputs_->names(deviceName(device)) : QStringList());
+    return *it;
+}
+
 int Recorder::inputCount(int device) const {
-    return device >= 0 && device < deviceCount() ? 1 : 0;
+    if (!validDevice(device)) return 0;
+    return std::max<int>(1, int(sourcesOf(device).size()));
 }
 
 QString Recorder::inputName(int device, int input) const {
-    return input == 0 ? deviceName(device) : QString();
+    if (!validDevice(device) || input < 0 || input >= inputCount(device)) return QString();
+    const QStringList& sources = sourcesOf(device);
+    return sources.isEmpty() ? deviceName(device) : sources.at(input);
 }
 
 int Recorder::currentInput(int device) const {
-    return device >= 0 && device < deviceCount() ? 0 : -1;
+    if (!validDevice(device)) return -1;
+    if (sourcesOf(device).isEmpty()) return 0;
+    return std::max(0, inputs_->current(deviceName(device)));
 }
 
 int Recorder::selectInput(int device, int input) {
-    return device >= 0 && device < deviceCount() && input == 0 ? 0 : -1;
+    if (!validDevice(device) || input < 0 || input >= inputCount(device)) return -1;
+    if (sourcesOf(device).isEmpty()) return 0;
+    return inputs_->select(deviceName(device), input) ? 0 : -1;
 }
 
 int Recorder::inputVolume(int device, int input) const {
-    if (device < 0 || device >= deviceCount() || input != 0) return -1;
+    if (!validDevice(device) || input < 0 || input >= inputCount(device)) return -1;
     return volumes_[size_t(device)];
 }
 
 int Recorder::setInputVolume(int device, int input, int volume) {
-    if (device < 0 || device >= deviceCount() || input != 0) return -1;
+    if (!validDevice(device) || input < 0 || input >= inputCount(device)) return -1;
     volumes_[size_t(device)] = std::clamp(volume, 0, 100);
     if (recordingActive_ && device == recordingDevice_) engine_.setCaptureGain(gainOf(device));
     return 0;
@@ -119,7 +140,7 @@ int Recorder::setRecordingFormat(int rate, int channels) {
 }
 
 int Recorder::startRecording(int device, int input, const QString& fileName) {
-    if (device < 0 || device >= deviceCount() || input != 0) return -1;
+    if (!validDevice(device) || input < 0 || input >= inputCount(device)) return -1;
     bringToIdle();
     engine_.setCaptureGain(gainOf(device));
     if (!engine_.startCapture(device)) return -2;

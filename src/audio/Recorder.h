@@ -2,6 +2,7 @@
 
 #include "audio/Pcm.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,7 @@
 #include <vector>
 
 class AudioEngine;
+class CaptureInputs;
 
 // The shared sound recorder: records from an input device into memory and plays the last
 // recording back. GUI thread only; events arrive on the GUI thread.
@@ -26,8 +28,9 @@ class AudioEngine;
 //   spectrum display data -> spectrum()
 // Events: recordingDuration(ms) about every 100 ms while recording; finalizationDone(result)
 // after a recording ends (0 = success, then recording() holds it); playbackDone() when the
-// played-back recording ends. A device without selectable inputs has one input named
-// after the device.
+// played-back recording ends. A device's inputs are the sound system's capture sources where it
+// has them (CaptureInputs); a device without selectable inputs has one input named after the
+// device. The input volume is a software gain per device, whatever the input.
 class Recorder : public QObject {
     Q_OBJECT
 
@@ -43,6 +46,9 @@ class Recorder : public QObject {
 
     explicit Recorder(AudioEngine& engine, QObject* parent = nullptr);
     ~Recorder() override;
+
+    // Replaces the sound system's capture sources (tests).
+    void setCaptureInputs(std::unique_ptr<CaptureInputs> inputs);
 
     int deviceCount() const;
     QString deviceName(int device) const;
@@ -86,9 +92,14 @@ class Recorder : public QObject {
     int finishRecording(int result);
     void onVoiceFinished(int voice);
     float gainOf(int device) const;
+    bool validDevice(int device) const { return device >= 0 && device < deviceCount(); }
+    // The device's own inputs, empty when it has no choice (read once per device).
+    const QStringList& sourcesOf(int device) const;
 
     AudioEngine& engine_;
     QStringList devices_;
+    std::unique_ptr<CaptureInputs> inputs_;
+    mutable QHash<int, QStringList> sources_;
     int selectedDevice_ = 0;
     std::vector<int> volumes_;  // per device
     int channels_ = 2;

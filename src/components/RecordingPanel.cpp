@@ -155,6 +155,11 @@ void RecordingPanel::build() {
             panel->setMinimumHeight(56);
             panel->installEventFilter(this);
         }
+        similarityLabel_ = new QLabel(this);
+        similarityLabel_->setObjectName(QStringLiteral("SimilarityLabel"));
+        similarityLabel_->setToolTip(
+            QStringLiteral("录音与源音的接近程度（0–100），由两者的音量起伏和音色比较得出"));
+        similarity_ = std::make_unique<RecordingSimilarity>(*similarityLabel_);
         modelCaption_ = sideCaption(QStringLiteral("源\n音"), this);
         voiceCaption_ = sideCaption(QStringLiteral("录\n音"), this);
     }
@@ -207,6 +212,7 @@ void RecordingPanel::layOut() {
         grid->addWidget(voiceCaption_, 1, 0);
         grid->addWidget(voice_, 1, 1);
         grid->addWidget(gauge_, 2, 1);
+        grid->addWidget(similarityLabel_, 3, 1);
         grid->setRowStretch(0, 1);
         grid->setRowStretch(1, 1);
         grid->setColumnStretch(1, 1);
@@ -345,6 +351,7 @@ void RecordingPanel::recordClick() {
         voice_->refresh();
         voice_->setCaption(QString());
         control_.mark(RecordingControl::Sound::Recording);
+        similarity_->clear();
         control_.prepare();
         control_.applyColors(RecordingControl::kRecordingSlot);
         gauge_->setValue(0);
@@ -366,6 +373,11 @@ void RecordingPanel::listenClick() {
 
 void RecordingPanel::discard() {
     control_.discard();
+    if (similarity_) similarity_->clear();
+}
+
+void RecordingPanel::setModelSound(const QByteArray& encoded) {
+    if (similarity_) similarity_->setModel(encoded);
 }
 
 void RecordingPanel::setSpectrumOn(bool on) {
@@ -390,7 +402,11 @@ void RecordingPanel::SoundRecorderRecordingFinalizationDone(int result) {
     --pendingReports_;
     // A recording the recorder ended by itself (its device went away) ends the panel's too.
     if (isRecording() && !control_.isRecording()) endRecording();
-    if (form_ == Form::Comparison) control_.finalised(result, voice_->pictureArea().width());
+    if (form_ != Form::Comparison) return;
+    if (control_.finalised(result, voice_->pictureArea().width()))
+        similarity_->compare(control_.recorder().recording());
+    else
+        similarity_->clear();
 }
 
 void RecordingPanel::SoundPlayWaveAnalysisStop(int slot, int width) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "components/RecordingControl.h"
+#include "components/RecordingSimilarity.h"
 
 #include <QWidget>
+#include <memory>
 
 class Dialogs;
 class Player;
@@ -60,6 +62,8 @@ class RecordingPanel : public QWidget {
     void clearModelPicture();      // refreshes DrawPanel1
     void clearRecordingPicture();  // refreshes DrawPanel2
     void showModelPicture();       // draws the model's last picture again at once
+    // The encoded model now in slot 1, for the similarity figure under the pictures.
+    void setModelSound(const QByteArray& encoded);
 
     // The record button's caption is the state.
     bool isRecording() const;
@@ -81,10 +85,11 @@ class RecordingPanel : public QWidget {
     QSlider* volume() const { return volume_; }
     QPushButton* recordButton() const { return record_; }
     QPushButton* listenButton() const { return listen_; }
-    SpectrumView* spectrum() const { return spectrum_; }      // voice repeat form only
-    QProgressBar* gauge() const { return gauge_; }            // comparison form only
-    WaveformPanel* modelPanel() const { return model_; }      // comparison form only
-    WaveformPanel* recordingPanel() const { return voice_; }  // comparison form only
+    SpectrumView* spectrum() const { return spectrum_; }                   // voice repeat form only
+    QProgressBar* gauge() const { return gauge_; }                         // comparison form only
+    WaveformPanel* modelPanel() const { return model_; }                   // comparison form only
+    WaveformPanel* recordingPanel() const { return voice_; }               // comparison form only
+    RecordingSimilarity* similarity() const { return similarity_.get(); }  // comparison only
 
   signals:
     // The record button changed between "录 音" (false) and "停 止" (true).
@@ -125,4 +130,6 @@ class RecordingPanel : public QWidget {
     QLabel* voiceCaption_ = nullptr;
     WaveformPanel* model_ = nullptr;
     WaveformPanel* voice_ = nullptr;
+    QLabel* similarityLabel_ = nullptr;
+    std::unique_ptr<RecordingSimilarity> similarity_;
 };

@@ -1,6 +1,7 @@
 #include "AudioTestSupport.h"
 
 #include "audio/AudioStream.h"
+#include "audio/CaptureInputs.h"
 #include "audio/Player.h"
 #include "audio/Recorder.h"
 
@@ -27,6 +28,61 @@ class RecorderTest : public ::testing::Test {
     std::vector<int> results;
     int playbacksDone = 0;
 };
+
+// A sound system whose "USB Mic" has three capture sources; it records what was selected.
+class ThreeSources : public CaptureInputs {
+  public:
+    explicit ThreeSources(QStringList* selected) : selected_(selected) {}
+    QStringList names(const QString& device) const override {
+        return device == "USB Mic" ? QStringList{"Mic", "Line", "Internal Mic"} : QStringList();
+    }
+    int current(const QString& device) const override { return device == "USB Mic" ? 2 : -1; }
+    bool select(const QString& device, int input) override {
+        *selected_ << device + "/" + QString::number(input);
+        return input != 1;  // "Line" refuses, as a busy card might
+    }
+
+  private:
+    QStringList* selected_;
+};
+
+TEST_F(RecorderTest, DeviceWithCaptureSourcesListsAndSelectsThem) {
+    QStringList selected;
+    recorder.setCaptureInputs(std::make_unique<ThreeSources>(&selected));
+    ASSERT_EQ(recorder.inputCount(1), 3);
+    EXPECT_EQ(recorder.inputName(1, 2), "Internal Mic");
+    EXPECT_EQ(recorder.currentInput(1), 2);
+    EXPECT_EQ(recorder.selectInput(1, 0), 0);
+    EXPECT_NE(recorder.selectInput(1, 1), 0);
+    EXPECT_NE(recorder.selectInput(1, 3), 0) << "no fourth source";
+    EXPECT_EQ(selected, (QStringList{"USB Mic/0", "USB Mic/1"}));
+    // The gain is the device's, whichever source is chosen.
+    EXPECT_EQ(recorder.setInputVolume(1, 2, 80), 0);
+    EXPECT_EQ(recorder.inputVolume(1, 0), 80);
+    EXPECT_EQ(recorder.startRecording(1, 2), 0);
+    recorder.abortRecording();
+    processEvents();
+    // The device without sources keeps its single input.
+    EXPECT_EQ(recorder.inputCount(0), 1);
+    EXPECT_EQ(recorder.inputName(0, 0), "Null Input");
+    EXPECT_EQ(recorder.selectInput(0, 0), 0);
+    EXPECT_EQ(selected.size(), 2);
+}
+
+TEST(CaptureInputs, CardNumberOnlyFromAlsaHardwareNames) {
+    const struct {
+        const char* name;
+        std::optional<int> card;
+    } cases[] = {{"HDA Intel PCH: ALC3246 Analog (hw:0,0)", 0},
+                 {"USB Audio Device: - (hw:2,0)", 2},
+                 {"Loopback: PCM (hw:10,1)", 10},
+                 {"default", std::nullopt},
+                 {"pulse", std::nullopt},
+                 {"sysdefault", std::nullopt},
+                 {"Mic (hw:1,0) copy", std::nullopt},
+                 {"Null Input", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(alsaCardOf(c.name), c.card) << c.name;
+}
 
 TEST_F(RecorderTest, DevicesAndInputs) {
     ASSERT_EQ(recorder.deviceCount(), 2);
