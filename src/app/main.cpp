@@ -1,3 +1,4 @@
+#include "frames/sentences/SentenceFrames.h"
 #include "frames/words/WordFrames.h"
 #include "shell/Startup.h"
 #include "shell/TMainForm.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     QtDialogs dialogs;
     Dialogs::install(&dialogs);
     registerWordFrames();
+    registerSentenceFrames();
     auto program = startProgram(true);
     program->main->show();
     return QApplication::exec();
