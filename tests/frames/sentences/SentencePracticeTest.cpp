@@ -83,7 +83,7 @@ TEST_F(SentencePracticeTest, SubModesDecideWhatShowsAndAreStored) {
         QString shown;
     };
     practise();
-    for (const Case& c : {Case{2, "*****, ****", "st"}, Case{3, "¡Hola, Ana!", "--"},
+    for (const Case& c : {Case{2, "*****, ***!", "st"}, Case{3, "¡Hola, Ana!", "--"},
                           Case{1, "¡Hola, Ana!", "st"}}) {
         SCOPED_TRACE(c.mode);
         page().subModes[c.mode - 1]->click();

@@ -226,13 +226,14 @@ TEST_F(WordDrillsTest, SpellingShowsTheMarkedComparisonAndJudgesLenientlyWhenAsk
          {Case{false, "uno", 1, false}, Case{false, "Unó", 0, true}, Case{false, "unos", 0, true},
           Case{true, "Unó", 1, true}, Case{true, "unos", 0, true}}) {
         SCOPED_TRACE((c.typed + (c.lenient ? " lenient" : "")).toStdString());
+        fx.launch();
         settings().writeBool("SystemSet", "LenientJudge", c.lenient);
         enter(TWordFrame01::Spelling);
         EXPECT_EQ(px().answerBox->lenientBox->isChecked(), c.lenient);
         type(c.typed);
         EXPECT_EQ(frame().spelling().verdict(), c.verdict);
         EXPECT_EQ(px().answerBox->marks->isVisibleTo(px().answerBox), c.marked);
-        if (c.marked) EXPECT_TRUE(px().answerBox->marks->text().contains("正确答案："));
+        EXPECT_EQ(px().answerBox->marks->text().contains("正确答案："), c.marked);
         frame().spelling().PX_TimerTimer();  // the next word: the comparison is gone
         EXPECT_FALSE(px().answerBox->marks->isVisibleTo(px().answerBox));
     }
