@@ -82,25 +82,21 @@ QList<Piece> compare(const QString& typedText, const QString& storedText) {
             cost[at(i, j)] = std::min({cost[at(i - 1, j - 1)] + costOf(markOf(a[i - 1], b[j - 1])),
                                        cost[at(i - 1, j)] + kGap, cost[at(i, j - 1)] + kGap});
 
-    // Walk back from the end, one letter step at a time, then join equal marks.
+    // Walk back from the end, one letter step at a time. Among equal alignments the gaps go as
+    // late as they can, so a learner who stopped early sees the rest as missing.
     QList<Piece> steps;
     int i = n, j = m;
     while (i > 0 || j > 0) {
-        if (i > 0 && j > 0) {
-            const Mark mark = markOf(a[i - 1], b[j - 1]);
-            if (cost[at(i, j)] == cost[at(i - 1, j - 1)] + costOf(mark)) {
-                steps.prepend({mark, QString(a[i - 1]), QString(b[j - 1])});
-                --i;
-                --j;
-                continue;
-            }
-        }
-        if (j > 0 && (i == 0 || cost[at(i, j)] == cost[at(i, j - 1)] + kGap)) {
+        if (j > 0 && cost[at(i, j)] == cost[at(i, j - 1)] + kGap) {
             steps.prepend({Mark::Missing, QString(), QString(b[j - 1])});
             --j;
-        } else {
+        } else if (i > 0 && cost[at(i, j)] == cost[at(i - 1, j)] + kGap) {
             steps.prepend({Mark::Extra, QString(a[i - 1]), QString()});
             --i;
+        } else {
+            steps.prepend({markOf(a[i - 1], b[j - 1]), QString(a[i - 1]), QString(b[j - 1])});
+            --i;
+            --j;
         }
     }
     QList<Piece> pieces;
@@ -145,11 +141,15 @@ QString markedHtml(const QList<Piece>& pieces) {
                 break;
         }
     }
+    // The legend says what each colour asks the learner to do.
     return QStringLiteral(
-               "<table cellspacing=\"2\"><tr><td>你的答案：</td><td "
-               "style=\"white-space:pre-wrap\">%1"
-               "</td></tr><tr><td>正确答案：</td><td "
-               "style=\"white-space:pre-wrap\">%2</td></tr></table>")
+               "<table align=\"center\" cellspacing=\"2\"><tr><td>你的答案：</td>"
+               "<td style=\"white-space:pre-wrap\">%1</td></tr><tr><td>正确答案：</td>"
+               "<td style=\"white-space:pre-wrap\">%2</td></tr></table>"
+               "<p align=\"center\" style=\"font-size:small; color:#666666\">"
+               "<span style=\"color:#C62828\">红色</span>：写错或多余　"
+               "<span style=\"color:#2E7D32\">绿色</span>：正确写法或漏写　"
+               "<span style=\"color:#E65100\">橙色</span>：重音或大小写不同</p>")
         .arg(typed, stored);
 }
 

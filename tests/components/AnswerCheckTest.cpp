@@ -62,6 +62,12 @@ TEST(AnswerCheckTest, MarksEachKindOfDifference) {
                   {{Mark::Same, "ni", "ni"}, {Mark::Wrong, "n", "ñ"}, {Mark::Same, "o", "o"}}},
              Case{kDecomposed, kComposed, {{Mark::Same, kComposed, kComposed}}},
              Case{"", "Sí", {{Mark::Missing, "", "Sí"}}},
+             Case{"Holaa", "Hola", {{Mark::Same, "Hola", "Hola"}, {Mark::Extra, "a", ""}}},
+             Case{"Buenos",  // stopped early: the rest is missing, not spread out
+                  "¡Buenos días!",
+                  {{Mark::Missing, "", "¡"},
+                   {Mark::Same, "Buenos", "Buenos"},
+                   {Mark::Missing, "", " días!"}}},
          }) {
         SCOPED_TRACE((c.typed + " | " + c.stored).toStdString());
         EXPECT_EQ(AnswerCheck::compare(c.typed, c.stored), c.pieces);
