@@ -44,6 +44,7 @@ AnswerBox::AnswerBox(QWidget* parent) : QWidget(parent) {
     marks->setFont(spanishFont(18));
     marks->setWordWrap(true);
     marks->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    marks->setToolTip(AnswerCheck::legend());
     marks->hide();
 
     auto* row = new QHBoxLayout;

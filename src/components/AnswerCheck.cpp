@@ -141,16 +141,15 @@ QString markedHtml(const QList<Piece>& pieces) {
                 break;
         }
     }
-    // The legend says what each colour asks the learner to do.
     return QStringLiteral(
                "<table align=\"center\" cellspacing=\"2\"><tr><td>你的答案：</td>"
                "<td style=\"white-space:pre-wrap\">%1</td></tr><tr><td>正确答案：</td>"
-               "<td style=\"white-space:pre-wrap\">%2</td></tr></table>"
-               "<p align=\"center\" style=\"font-size:small; color:#666666\">"
-               "<span style=\"color:#C62828\">红色</span>：写错或多余　"
-               "<span style=\"color:#2E7D32\">绿色</span>：正确写法或漏写　"
-               "<span style=\"color:#E65100\">橙色</span>：重音或大小写不同</p>")
+               "<td style=\"white-space:pre-wrap\">%2</td></tr></table>")
         .arg(typed, stored);
+}
+
+QString legend() {
+    return QStringLiteral("红色：写错或多余　绿色：正确写法或漏写　橙色：重音或大小写不同");
 }
 
 }  // namespace AnswerCheck

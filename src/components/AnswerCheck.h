@@ -42,5 +42,7 @@ QList<Piece> compare(const QString& typed, const QString& stored);
 // Rich text of two lines, "你的答案：" and "正确答案：", with the differing letters coloured and
 // marked spaces shown as "·".
 QString markedHtml(const QList<Piece>& pieces);
+// What the colours of markedHtml mean.
+QString legend();
 
 }  // namespace AnswerCheck
