@@ -4,6 +4,7 @@
 #include "components/ModeButtons.h"
 #include "components/ShellHost.h"
 #include "components/ShellState.h"
+#include "components/StudyOrder.h"
 #include "components/WordSettingsStrip.h"
 #include "core/Settings.h"
 #include "frames/words/ChooseDrill.h"
@@ -153,7 +154,7 @@ void TWordFrame02::Timer1Timer() {
     if (fresh) {
         total_ = WordLesson::load(table_, lessonName(), random, WordLesson::Variant::Review,
                                   StoreKeys::FieldKeys::from(settings()));
-        order = WordLesson::studyOrder(total_, random);
+        order = studyOrder(total_, random);
     }
     if (mode_ == Recall) recall_->showAfterLoad();
     if (mode_ == Choose) choose_->showAfterLoad(order);

@@ -1,15 +1,14 @@
 #include "frames/words/WordLesson.h"
 
+#include "components/StudyOrder.h"
 #include "store/ClipSource.h"
 #include "store/Databases.h"
 #include "store/StoreKeys.h"
 #include "store/WorkingTable.h"
 #include "store/WorkingTableScripts.h"
 
-#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <algorithm>
 #include <memory>
 
 namespace WordLesson {
@@ -21,15 +20,6 @@ QString tableName(Variant variant) {
 QStringList tableScript(Variant variant) {
     return variant == Variant::Review ? WorkingTableScripts::reviewWords()
                                       : WorkingTableScripts::words(tableName(variant));
-}
-
-QList<int> studyOrder(int total, bool random) {
-    QList<int> order;
-    order.reserve(total);
-    for (int i = 1; i <= total; ++i) order << i;
-    // A uniform permutation, the same distribution as drawing until every number is taken.
-    if (random) std::shuffle(order.begin(), order.end(), *QRandomGenerator::global());
-    return order;
 }
 
 QString meaningText(const QVariant& ciXing, const QVariant& ciYi, bool noneText) {

@@ -23,9 +23,6 @@ enum class Variant {
 QStringList tableScript(Variant variant);
 QString tableName(Variant variant);
 
-// Record numbers 1..total, shuffled uniformly when random.
-QList<int> studyOrder(int total, bool random);
-
 // "[" + part of speech + "] " + meaning; the meaning alone without a part of speech; "无" (when
 // noneText is set) without a meaning. An empty text counts as missing.
 QString meaningText(const QVariant& ciXing, const QVariant& ciYi, bool noneText = true);

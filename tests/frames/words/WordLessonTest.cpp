@@ -1,6 +1,7 @@
 #include "WordFixture.h"
 
 #include "core/Settings.h"
+#include "components/StudyOrder.h"
 #include "frames/words/WordLesson.h"
 #include "frames/words/WordProgress.h"
 #include "store/Databases.h"
@@ -73,11 +74,11 @@ TEST_F(WordLessonTest, MeaningText) {
 }
 
 TEST_F(WordLessonTest, StudyOrderIsAPermutation) {
-    const QList<int> order = WordLesson::studyOrder(50, true);
+    const QList<int> order = studyOrder(50, true);
     QList<int> sorted = order;
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, WordLesson::studyOrder(50, false));
-    EXPECT_TRUE(WordLesson::studyOrder(0, true).isEmpty());
+    EXPECT_EQ(sorted, studyOrder(50, false));
+    EXPECT_TRUE(studyOrder(0, true).isEmpty());
 }
 
 // The saved drill and the question on the next start, by frame and mode.
