@@ -1,15 +1,14 @@
 #include "frames/sentences/SentenceLesson.h"
 
+#include "components/StudyOrder.h"
 #include "store/ClipSource.h"
 #include "store/Databases.h"
 #include "store/WorkingTable.h"
 #include "store/WorkingTableScripts.h"
 
-#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <algorithm>
 #include <memory>
 
 namespace SentenceLesson {
@@ -20,15 +19,6 @@ const QString kAlias = QStringLiteral("Sentence_Data");
 const QString kTable = QStringLiteral("TB_Sentence");
 
 }  // namespace
-
-QList<int> studyOrder(int total, bool random) {
-    QList<int> order;
-    order.reserve(total);
-    for (int i = 1; i <= total; ++i) order << i;
-    // Every order equally likely, as drawing record numbers until each one is taken.
-    if (random) std::shuffle(order.begin(), order.end(), *QRandomGenerator::global());
-    return order;
-}
 
 int load(WorkingTable& table, const QString& lesson, bool random,
          const StoreKeys::FieldKeys& keys) {

@@ -2,7 +2,6 @@
 
 #include "store/StoreKeys.h"
 
-#include <QList>
 #include <QString>
 
 class WorkingTable;
@@ -10,9 +9,6 @@ class WorkingTable;
 // The sentences of one lesson copied from the sentence book ("Sentence_Data", table TB_Sentence)
 // into the working table TextTemp, in study order and in clear text.
 namespace SentenceLesson {
-
-// Record numbers 1..total, shuffled uniformly when random.
-QList<int> studyOrder(int total, bool random);
 
 // Loads the lesson into table (created anew from the TextTemp script), positioned on its first
 // record; returns the number of sentences. JuZi and JuYi are deciphered with keys (a field that

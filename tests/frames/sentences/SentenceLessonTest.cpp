@@ -32,21 +32,6 @@ TEST(LetterMaskTest, KeepsSpacesDigitsAndTheListedSignsOnly) {
     }
 }
 
-TEST(SentenceLessonTest, StudyOrderIsAPermutationAndInOrderWithoutRandom) {
-    QList<int> inOrder;
-    for (int i = 1; i <= 50; ++i) inOrder << i;
-    EXPECT_EQ(SentenceLesson::studyOrder(50, false), inOrder);
-    EXPECT_TRUE(SentenceLesson::studyOrder(0, true).isEmpty());
-    bool moved = false;
-    for (int round = 0; round < 5; ++round) {
-        QList<int> order = SentenceLesson::studyOrder(50, true);
-        moved = moved || order != inOrder;
-        std::sort(order.begin(), order.end());
-        EXPECT_EQ(order, inOrder);
-    }
-    EXPECT_TRUE(moved);  // five identity draws of 50 items: 1 in (50!)^5
-}
-
 class SentenceLoadTest : public ::testing::Test {
   protected:
     void bindBook(const QString& file) {
