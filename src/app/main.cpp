@@ -3,6 +3,7 @@
 #include "frames/library/LibraryFrames.h"
 #include "frames/readtran/ReadTranFrames.h"
 #include "frames/speaking/SpeakingFrames.h"
+#include "frames/sentences/SentenceFrames.h"
 #include "frames/words/WordFrames.h"
 #include "shell/Startup.h"
 #include "shell/TMainForm.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     registerLibraryFrames();
     registerReadTranFrames();
     registerSpeakingFrames();
+    registerSentenceFrames();
     auto program = startProgram(true);
     program->main->show();
     return QApplication::exec();

@@ -1,6 +1,7 @@
 #include "components/DrillEnding.h"
 
 #include "components/AnswerBox.h"
+#include "components/AnswerCheck.h"
 #include "components/ClipRoutine.h"
 #include "components/DrillHost.h"
 #include "components/FrameContext.h"
@@ -27,14 +28,17 @@ bool DrillEnding::judged(bool right, const QString& finishText, const std::funct
     return false;
 }
 
-void DrillEnding::judgeTyped(AnswerBox& box, const QString& soundSection,
+bool DrillEnding::judgeTyped(AnswerBox& box, const QString& stored, const QString& soundSection,
                              const std::function<void(bool last)>& reveal,
                              const QString& finishText) {
-    const bool right = box.typed() == host_.table().text("DanCi");
+    const QString typed = box.typed();
+    const bool right = AnswerCheck::isRight(typed, stored, box.lenient());
     box.showVerdict(right);
+    if (!AnswerCheck::isExact(typed, stored)) box.showComparison(typed, stored);
     host_.context().clips.playAnswerSound(right, soundSection);
     reveal(host_.table().recordCount() < 2);
     judged(right, finishText, [this] { host_.startHint(500); });
+    return right;
 }
 
 void DrillEnding::waitEnded() {

@@ -20,10 +20,11 @@ class DrillEnding : public QObject {
 
     // finishText: the closing message after the lesson name. True when this was the last word.
     bool judged(bool right, const QString& finishText, const std::function<void()>& onOk);
-    // A typed answer to the first word, judged against its DanCi: the verdict picture in the
-    // box, the answer sound (Sound_TS of soundSection), reveal(last word) shows the word, then
-    // judged() with the lesson hint as the end's OK.
-    void judgeTyped(AnswerBox& box, const QString& soundSection,
+    // A typed answer to the first item, judged against its stored text (leniently when the box's
+    // "宽松判定" is on): the verdict picture and, unless typed exactly, the marked comparison in
+    // the box, the answer sound (Sound_TS of soundSection), reveal(last item) shows the item,
+    // then judged() with the lesson hint as the end's OK. Returns the verdict.
+    bool judgeTyped(AnswerBox& box, const QString& stored, const QString& soundSection,
                     const std::function<void(bool last)>& reveal, const QString& finishText);
     // The wait's end.
     void waitEnded();

@@ -18,6 +18,7 @@ const QString kSection = QStringLiteral("WordReview");
 DictationDrill::DictationDrill(DrillHost& host, ReviewDictationPage& page)
     : QObject(&page), host_(host), page_(page), ending_(host, "TXie_Timer", this) {
     connect(&page_, &ReviewDictationPage::subModeChosen, this, &DictationDrill::subModeClicked);
+    page_.answerBox->bindLenient(host_.context().settings);
     connect(page_.answerBox, &AnswerBox::entered, this, &DictationDrill::judge);
     connect(page_.speak, &QToolButton::clicked, this, &DictationDrill::sSpeedButton12Click);
 }
@@ -64,7 +65,7 @@ void DictationDrill::showWord() {
 void DictationDrill::judge() {
     if (host_.table().isEmpty()) return;  // an empty answer is a wrong one
     ending_.judgeTyped(
-        *page_.answerBox, QStringLiteral("System"),
+        *page_.answerBox, host_.table().text("DanCi"), QStringLiteral("System"),
         [this](bool last) {
             for (QLabel* l : {page_.word, page_.phonetic, page_.meaning}) l->show();
             if (last) page_.setDone(host_.total());

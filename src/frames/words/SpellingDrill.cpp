@@ -13,6 +13,7 @@ const QString kSection = QStringLiteral("WordSteno");
 
 SpellingDrill::SpellingDrill(DrillHost& host, SpellingPage& page)
     : QObject(&page), host_(host), page_(page), ending_(host, "PX_Timer", this) {
+    page_.answerBox->bindLenient(host_.context().settings);
     connect(page_.answerBox, &AnswerBox::entered, this, &SpellingDrill::judge);
     connect(page_.speak, &QToolButton::clicked, this, &SpellingDrill::sSpeedButton12Click);
     connect(&page_, &WordDrillPage::subModeChosen, this, [this](int mode) {
@@ -48,7 +49,7 @@ void SpellingDrill::showOnMove() {
 void SpellingDrill::judge() {
     if (page_.answerBox->typed().isEmpty() || host_.table().isEmpty()) return;
     ending_.judgeTyped(
-        *page_.answerBox, QStringLiteral("SystemSet"),
+        *page_.answerBox, host_.table().text("DanCi"), QStringLiteral("SystemSet"),
         [this](bool last) {
             page_.showAll();
             if (last) page_.setDone(host_.total());

@@ -213,6 +213,32 @@ TEST_F(WordDrillsTest, SpellingIsExactButIgnoresSpacesAround) {
     EXPECT_EQ(fx.hub().SoundPlay().status(2), Player::Idle);
 }
 
+// After a wrong answer the learner sees his text against the word with the letters to fix; with
+// "宽松判定" on, an accent or case slip counts as right but is still shown.
+TEST_F(WordDrillsTest, SpellingShowsTheMarkedComparisonAndJudgesLenientlyWhenAsked) {
+    struct Case {
+        bool lenient;
+        QString typed;
+        int verdict;
+        bool marked;
+    };
+    for (const Case& c :
+         {Case{false, "uno", 1, false}, Case{false, "Unó", 0, true}, Case{false, "unos", 0, true},
+          Case{true, "Unó", 1, true}, Case{true, "unos", 0, true}}) {
+        SCOPED_TRACE((c.typed + (c.lenient ? " lenient" : "")).toStdString());
+        fx.launch();
+        settings().writeBool("SystemSet", "LenientJudge", c.lenient);
+        enter(TWordFrame01::Spelling);
+        EXPECT_EQ(px().answerBox->lenientBox->isChecked(), c.lenient);
+        type(c.typed);
+        EXPECT_EQ(frame().spelling().verdict(), c.verdict);
+        EXPECT_EQ(px().answerBox->marks->isVisibleTo(px().answerBox), c.marked);
+        EXPECT_EQ(px().answerBox->marks->text().contains("正确答案："), c.marked);
+        frame().spelling().PX_TimerTimer();  // the next word: the comparison is gone
+        EXPECT_FALSE(px().answerBox->marks->isVisibleTo(px().answerBox));
+    }
+}
+
 TEST_F(WordDrillsTest, EnterDuringTheWaitJudgesAgainAndOnlyTheLastVerdictActs) {
     struct Case {
         QString first, second;

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the sentence reading frame with the main window.
+void registerSentenceFrames();

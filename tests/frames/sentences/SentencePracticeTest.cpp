@@ -1,0 +1,211 @@
+#include "SentenceFixture.h"
+
+#include "audio/Player.h"
+#include "components/ModeButtons.h"
+#include "components/ShellState.h"
+#include "components/StudyIcons.h"
+#include "components/WordSettingsStrip.h"
+#include "core/Settings.h"
+#include "frames/sentences/SentenceDrill.h"
+#include "frames/sentences/SentencePracticePage.h"
+#include "frames/sentences/TTextFrame01.h"
+#include "shell/TAboutForm.h"
+#include "support/WavBytes.h"
+
+#include <gtest/gtest.h>
+#include <QTest>
+
+namespace {
+
+const QString kFinished = QStringLiteral(
+    "在听写记忆中已经学习完，点击“确定”选择新的课程进行学习，点击“取消”则重新开始逐词记忆学习。");
+
+class SentencePracticeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fx.folder.write("ok.wav", silentWav(100));
+        fx.folder.write("no.wav", silentWav(100));
+    }
+    // Opens the frame on a lesson and enters input practice, running the load it armed.
+    void practise(const QString& lesson = "问候-情景会话", const QString& extra = {}) {
+        fx.configure(lesson, extra);
+        fx.openFrame();
+        frame().modeButtonClick(TTextFrame01::Practice);
+        frame().Timer1Timer();
+    }
+    TTextFrame01& frame() { return fx.frame(); }
+    SentencePracticePage& page() { return *frame().practicePage(); }
+    Settings& settings() { return fx.hub().settings(); }
+    void type(const QString& text) {
+        page().answerBox->edit->setText(text);
+        QTest::keyClick(page().answerBox->edit, Qt::Key_Return);
+    }
+    QStringList queue() {
+        QStringList s;
+        for (int r = 1; r <= frame().table().recordCount(); ++r)
+            s << frame().table().valueAt(r, "JuZi").toString();
+        return s;
+    }
+    // What a learner sees of sentence and translation: "st" with '-' for hidden.
+    QString shown() {
+        QString s;
+        s += page().sentence->isVisibleTo(&page()) ? 's' : '-';
+        s += page().meaning->isVisibleTo(&page()) ? 't' : '-';
+        return s;
+    }
+
+    SentenceFixture fx;
+};
+
+TEST_F(SentencePracticeTest, EnteringPractiseStoresChineseAndMuteOffAndShowsTheFirstSentence) {
+    practise("问候-情景会话", "SpeakChinese=1\nMute=1");
+    EXPECT_FALSE(settings().readBool("Sentence", "SpeakChinese", true));
+    EXPECT_FALSE(settings().readBool("Sentence", "Mute", true));
+    EXPECT_FALSE(frame().strip()->speakChinese->isEnabled());
+    EXPECT_FALSE(frame().strip()->mute->isEnabled());
+    EXPECT_TRUE(frame().strip()->randomOrder->isEnabled());
+    EXPECT_EQ(frame().modeButtons()->markOf(2), ModeButtons::Mark::Current);
+    EXPECT_EQ(page().sentence->text(), "¡Hola, Ana!");
+    EXPECT_EQ(page().done->text(), "完成:0");
+    EXPECT_EQ(page().count->text(), "总共:4");
+    EXPECT_TRUE(frame().timer("Speak_Timer")->isActive());
+    // Back on the browse page the Chinese box stays off and disabled; muting is offered again.
+    frame().modeButtonClick(TTextFrame01::Browse);
+    EXPECT_FALSE(frame().strip()->speakChinese->isChecked());
+    EXPECT_FALSE(frame().strip()->speakChinese->isEnabled());
+    EXPECT_TRUE(frame().strip()->mute->isEnabled());
+}
+
+TEST_F(SentencePracticeTest, SubModesDecideWhatShowsAndAreStored) {
+    struct Case {
+        int mode;
+        QString text;
+        QString shown;
+    };
+    practise();
+    for (const Case& c : {Case{2, "*****, ***!", "st"}, Case{3, "¡Hola, Ana!", "--"},
+                          Case{1, "¡Hola, Ana!", "st"}}) {
+        SCOPED_TRACE(c.mode);
+        page().subModes[c.mode - 1]->click();
+        EXPECT_EQ(settings().readInteger("Sentence", "TXie_Learn_Mode", 0), c.mode);
+        EXPECT_EQ(page().sentence->text(), c.text);
+        EXPECT_EQ(page().meaning->text(), "你好，安娜！");
+        EXPECT_EQ(shown(), c.shown);
+        EXPECT_EQ(queue().size(), 4);  // the queue does not change
+    }
+    // The stored sub-mode is checked when the page is entered again.
+    page().subModes[2]->click();
+    frame().modeButtonClick(TTextFrame01::Browse);
+    frame().Timer1Timer();
+    frame().modeButtonClick(TTextFrame01::Practice);
+    frame().Timer1Timer();
+    EXPECT_TRUE(page().subModes[2]->isChecked());
+    EXPECT_EQ(shown(), "--");
+    // An answer reveals the sentence in clear in every sub-mode.
+    type("hola");
+    EXPECT_EQ(shown(), "st");
+    EXPECT_EQ(page().sentence->text(), "¡Hola, Ana!");
+}
+
+TEST_F(SentencePracticeTest, AWrongSentenceReturnsLastWithItsClips) {
+    practise("问候-情景会话", "TXie_Learn_Mode=3");
+    const QByteArray spanish = frame().table().blob("Sound_Vq");
+    const QByteArray chinese = frame().table().blob("Sound_Chi");
+    ASSERT_FALSE(spanish.isEmpty());
+    type("Hola Ana");
+    EXPECT_EQ(frame().drill().verdict(), 0);
+    EXPECT_EQ(page().answerBox->picture->pixmap().toImage(), StudyIcons::answer(false).toImage());
+    EXPECT_TRUE(page().answerBox->marks->isVisibleTo(&page()));
+    QTimer* wait = frame().timer("TXie_Timer");
+    ASSERT_TRUE(wait->isActive());
+    EXPECT_EQ(wait->interval(), 3500);
+    // Enter during the wait does not judge again, even with the right answer.
+    type("¡Hola, Ana!");
+    EXPECT_EQ(frame().drill().verdict(), 0);
+    EXPECT_EQ(page().answerBox->picture->pixmap().toImage(), StudyIcons::answer(false).toImage());
+
+    frame().drill().TXie_TimerTimer();
+    EXPECT_EQ(queue(), (QStringList{"¿Qué tal?", "Muy bien, gracias.", "¡Adiós!", "¡Hola, Ana!"}));
+    EXPECT_EQ(page().done->text(), "完成:0");
+    EXPECT_TRUE(page().answerBox->edit->text().isEmpty());
+    EXPECT_FALSE(page().answerBox->marks->isVisibleTo(&page()));
+    frame().table().last();
+    EXPECT_EQ(frame().table().blob("Sound_Vq"), spanish);
+    EXPECT_EQ(frame().table().blob("Sound_Chi"), chinese);
+    // In dictation it can still be heard.
+    fx.hub().SoundPlay().close(3);
+    page().speak->click();
+    frame().Speak_TimerTimer();
+    EXPECT_EQ(fx.hub().SoundPlay().status(3), Player::Playing);
+}
+
+TEST_F(SentencePracticeTest, ARightSentenceLeavesTheQueue) {
+    practise();
+    type("  ¡Hola, Ana! ");
+    EXPECT_EQ(frame().drill().verdict(), 1);
+    EXPECT_EQ(frame().timer("TXie_Timer")->interval(), 1500);
+    EXPECT_EQ(fx.hub().SoundPlay().status(2), Player::Playing);
+    EXPECT_FALSE(page().answerBox->marks->isVisibleTo(&page()));
+    frame().drill().TXie_TimerTimer();
+    EXPECT_EQ(queue(), (QStringList{"¿Qué tal?", "Muy bien, gracias.", "¡Adiós!"}));
+    EXPECT_EQ(page().sentence->text(), "¿Qué tal?");
+    EXPECT_EQ(page().done->text(), "完成:1");
+    // An empty answer is ignored.
+    type("   ");
+    EXPECT_FALSE(frame().timer("TXie_Timer")->isActive());
+    EXPECT_TRUE(page().answerBox->picture->pixmap().isNull());
+}
+
+TEST_F(SentencePracticeTest, LenientJudgingForgivesAccentsCaseAndMarksButShowsTheExactForm) {
+    fx.configure();
+    fx.openFrame();
+    settings().writeBool("SystemSet", "LenientJudge", true);
+    frame().modeButtonClick(TTextFrame01::Practice);
+    frame().Timer1Timer();
+    EXPECT_TRUE(page().answerBox->lenientBox->isChecked());
+    type("hola ana");
+    EXPECT_EQ(frame().drill().verdict(), 1);
+    EXPECT_TRUE(page().answerBox->marks->isVisibleTo(&page()));
+    EXPECT_TRUE(page().answerBox->marks->text().contains("¡"));
+    // The box writes the shared key.
+    page().answerBox->lenientBox->click();
+    EXPECT_FALSE(settings().readBool("SystemSet", "LenientJudge", true));
+}
+
+TEST_F(SentencePracticeTest, TheLastSentenceEndsTheExerciseWhateverTheVerdict) {
+    struct Case {
+        QString answer;
+        int button;
+        QString timer;  // armed after the message
+        int interval;
+    };
+    for (const Case& c : {Case{"Buenas tardes.", Dialogs::Ok, "Timer_Hint", 500},
+                          Case{"mal", Dialogs::Cancel, "Timer1", 200}}) {
+        SCOPED_TRACE(c.answer.toStdString());
+        practise("两句");
+        type("Buenos días.");
+        frame().drill().TXie_TimerTimer();
+        EXPECT_EQ(page().done->text(), "完成:1");
+        fx.dialogs.clear();
+        fx.dialogs.answerMessage(c.button);
+        type(c.answer);
+        ASSERT_EQ(fx.dialogs.asked().size(), 1u);
+        const Dialogs::Message& m = fx.dialogs.asked()[0].message;
+        EXPECT_EQ(m.caption, "提示");
+        EXPECT_EQ(m.text, "两句\r\n" + kFinished);
+        EXPECT_EQ(m.buttons, Dialogs::Ok | Dialogs::Cancel);
+        EXPECT_TRUE(m.topmost);
+        EXPECT_EQ(page().done->text(), "完成:2");
+        EXPECT_FALSE(frame().timer("TXie_Timer")->isActive());
+        QTimer* next = frame().timer(c.timer);
+        ASSERT_TRUE(next->isActive());
+        EXPECT_EQ(next->interval(), c.interval);
+    }
+    // Cancel starts the lesson over.
+    frame().Timer1Timer();
+    EXPECT_EQ(queue(), (QStringList{"Buenos días.", "Buenas tardes."}));
+    EXPECT_EQ(page().done->text(), "完成:0");
+    EXPECT_EQ(page().count->text(), "总共:2");
+}
+
+}  // namespace
