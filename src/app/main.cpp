@@ -1,3 +1,4 @@
+#include "frames/games/GameFrames.h"
 #include "frames/words/WordFrames.h"
 #include "shell/Startup.h"
 #include "shell/TMainForm.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     QtDialogs dialogs;
     Dialogs::install(&dialogs);
     registerWordFrames();
+    registerGameFrames();
     auto program = startProgram(true);
     program->main->show();
     return QApplication::exec();
