@@ -63,11 +63,13 @@ QImage art(int n, int w, int h) {
 }  // namespace
 
 QStringList GameFixture::words(const QString& lesson) {
-    const int size = kSizes.value(kLessons.indexOf(lesson));
+    // Spanish stems: the word field is stored in a Western code page.
+    const QStringList stems = {"catorce", "saludo", "veinte", "vacío", "siete", "ocho"};
+    const auto l = kLessons.indexOf(lesson);
     QStringList list;
-    for (int i = 1; i <= size; ++i)
+    for (int i = 1; i <= kSizes.value(l); ++i)
         list << (lesson == "问候-情景会话" && i == 1 ? QStringLiteral("hola (saludo)")
-                                                     : QString("%1-%2").arg(lesson).arg(i));
+                                                     : QString("%1-%2").arg(stems[l]).arg(i));
     return list;
 }
 
