@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -53,15 +52,12 @@ void FitLabel::fit() {
     int size = std::clamp(box.height() / 3, base, std::max(base, maxPixels_));
     QFont f = base_;
     f.setBold(bold_);
-    const QStringList words = shown.split(QRegularExpression(QStringLiteral("\\s+")));
     for (; size > kMinPixels; --size) {
         f.setPixelSize(size);
-        const QFontMetrics m(f);
-        bool fits = true;
-        for (const QString& w : words)
-            if (m.horizontalAdvance(w) > box.width()) fits = false;
-        const QRect need = m.boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, shown);
-        if (fits && need.height() <= box.height() && need.width() <= box.width()) break;
+        // A word that cannot be broken comes out wider than the box.
+        const QRect need =
+            QFontMetrics(f).boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, shown);
+        if (need.height() <= box.height() && need.width() <= box.width()) break;
     }
     f.setPixelSize(size);
     if (f != font()) setFont(f);

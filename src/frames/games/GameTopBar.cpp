@@ -1,6 +1,6 @@
 #include "frames/games/GameTopBar.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
 
 namespace {
 
@@ -24,13 +24,13 @@ GameTopBar::GameTopBar(QWidget* parent) : QWidget(parent) {
     noLimit = named(new QCheckBox(QStringLiteral("不限时间"), this), "sCheckBox4");
     speed = named(new QSlider(Qt::Horizontal, this), "sTrackBar1");
     speed->setRange(-50, 50);
-    speed->setMinimumWidth(90);
-    speed->setMaximumWidth(160);
+    speed->setMinimumWidth(120);
+    speed->setMaximumWidth(200);
     lessonLabel = named(new QLabel(this), "SelLessonLabel");
     gauge = named(new QProgressBar(this), "sGauge1");
     gauge->setFormat(QStringLiteral("%p%"));
     gauge->setMinimumWidth(110);
-    gauge->setMaximumWidth(220);
+    gauge->setMaximumWidth(320);
 
     QFont strong = lessonLabel->font();
     strong.setBold(true);
@@ -39,16 +39,22 @@ GameTopBar::GameTopBar(QWidget* parent) : QWidget(parent) {
     lessonLabel->setToolTip(QStringLiteral("点击选择学习课程"));
     lessonLabel->setMinimumWidth(80);
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(10, 6, 10, 6);
-    row->setSpacing(8);
-    for (QCheckBox* box : {speak, soundHint, iconHint, noLimit}) row->addWidget(box);
-    row->addSpacing(6);
-    row->addWidget(caption("sLabel3", "朗读速度", this));
-    row->addWidget(speed);
-    row->addSpacing(6);
-    row->addWidget(caption("sLabel5", "学习课程:", this));
-    row->addWidget(lessonLabel, 1);
-    row->addWidget(caption("sLabel1", "计    时:", this));
-    row->addWidget(gauge);
+    // Two rows, so the bar fits the narrowest window with the lesson name whole.
+    auto* top = new QHBoxLayout;
+    top->setSpacing(8);
+    for (QCheckBox* box : {speak, soundHint, iconHint, noLimit}) top->addWidget(box);
+    top->addStretch(1);
+    top->addWidget(caption("sLabel3", "朗读速度", this));
+    top->addWidget(speed);
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(8);
+    bottom->addWidget(caption("sLabel5", "学习课程:", this));
+    bottom->addWidget(lessonLabel, 1);
+    bottom->addWidget(caption("sLabel1", "计    时:", this));
+    bottom->addWidget(gauge, 1);
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(10, 4, 10, 4);
+    rows->setSpacing(4);
+    rows->addLayout(top);
+    rows->addLayout(bottom);
 }

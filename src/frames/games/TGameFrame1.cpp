@@ -85,6 +85,7 @@ void TGameFrame1::showIcons(bool on) {
 void TGameFrame1::Timer1Timer() {
     timer1_.stop();
     timer2_.stop();
+    timer5_.stop();  // a pass still on its way belongs to the lesson being left
     active_ = false;
     const int count = loadLesson(false);
     if (count < PairsRound::kPairs) {
