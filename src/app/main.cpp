@@ -4,6 +4,7 @@
 #include "frames/readtran/ReadTranFrames.h"
 #include "frames/speaking/SpeakingFrames.h"
 #include "frames/sentences/SentenceFrames.h"
+#include "frames/games/GameFrames.h"
 #include "frames/words/WordFrames.h"
 #include "shell/Startup.h"
 #include "shell/TMainForm.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     registerReadTranFrames();
     registerSpeakingFrames();
     registerSentenceFrames();
+    registerGameFrames();
     auto program = startProgram(true);
     program->main->show();
     return QApplication::exec();
