@@ -2,8 +2,8 @@
 //  - per-row cost of a 2,000-word lesson against a 20-word one, both with two 12 KB clips a word;
 //  - the 2,000-word lesson opened against a plain SELECT of the same rows without their clips;
 //  - the longest time the GUI thread goes without an event-loop turn while the lesson opens.
+#include "components/WordLesson.h"
 #include "core/ProgramFolder.h"
-#include "frames/words/WordLesson.h"
 #include "store/Databases.h"
 #include "store/Schema.h"
 #include "store/StoreKeys.h"

@@ -5,11 +5,11 @@
 #include "components/ClipRoutine.h"
 #include "components/LessonHint.h"
 #include "components/ShellState.h"
+#include "components/WordLesson.h"
 #include "core/Dialogs.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
 #include "frames/games/GameTopBar.h"
-#include "frames/words/WordLesson.h"
 #include "store/Databases.h"
 #include "store/StoreKeys.h"
 

@@ -3,9 +3,9 @@
 #include "components/ClipRoutine.h"
 #include "components/DrillHost.h"
 #include "components/FrameContext.h"
+#include "components/WordLesson.h"
 #include "core/Dialogs.h"
 #include "frames/words/ReviewChoosePage.h"
-#include "frames/words/WordLesson.h"
 #include "store/WorkingTable.h"
 #include "widgets/Fonts.h"
 

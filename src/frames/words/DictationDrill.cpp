@@ -2,9 +2,9 @@
 
 #include "components/DrillHost.h"
 #include "components/FrameContext.h"
+#include "components/WordLesson.h"
 #include "core/Settings.h"
 #include "frames/words/ReviewDictationPage.h"
-#include "frames/words/WordLesson.h"
 #include "store/WorkingTable.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "components/DrillEnding.h"
 #include "components/DrillHost.h"
+#include "components/WordLesson.h"
 #include "frames/words/ReviewRecallPage.h"
-#include "frames/words/WordLesson.h"
 #include "store/WorkingTable.h"
 
 namespace {

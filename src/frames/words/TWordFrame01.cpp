@@ -6,6 +6,7 @@
 #include "components/RecordingPanel.h"
 #include "components/ShellHost.h"
 #include "components/ShellState.h"
+#include "components/WordLesson.h"
 #include "components/WordSettingsStrip.h"
 #include "core/Settings.h"
 #include "frames/words/SpellingDrill.h"
@@ -14,7 +15,6 @@
 #include "frames/words/WordByWordDrill.h"
 #include "frames/words/WordByWordPage.h"
 #include "frames/words/WordFollowPage.h"
-#include "frames/words/WordLesson.h"
 #include "store/WorkingTableModel.h"
 
 #include <QItemSelectionModel>

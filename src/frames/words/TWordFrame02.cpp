@@ -5,6 +5,7 @@
 #include "components/ShellHost.h"
 #include "components/ShellState.h"
 #include "components/StudyOrder.h"
+#include "components/WordLesson.h"
 #include "components/WordSettingsStrip.h"
 #include "core/Settings.h"
 #include "frames/words/ChooseDrill.h"
@@ -13,7 +14,6 @@
 #include "frames/words/ReviewChoosePage.h"
 #include "frames/words/ReviewDictationPage.h"
 #include "frames/words/ReviewRecallPage.h"
-#include "frames/words/WordLesson.h"
 
 #include <algorithm>
 

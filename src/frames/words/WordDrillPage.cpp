@@ -1,7 +1,7 @@
 #include "frames/words/WordDrillPage.h"
 
 #include "components/PageLabels.h"
-#include "frames/words/WordLesson.h"
+#include "components/WordLesson.h"
 #include "store/WorkingTable.h"
 #include "widgets/Fonts.h"
 

@@ -1,8 +1,8 @@
 #include "WordFixture.h"
 
-#include "core/Settings.h"
 #include "components/StudyOrder.h"
-#include "frames/words/WordLesson.h"
+#include "components/WordLesson.h"
+#include "core/Settings.h"
 #include "frames/words/WordProgress.h"
 #include "store/Databases.h"
 #include "store/WorkingTable.h"

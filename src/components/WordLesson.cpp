@@ -1,4 +1,4 @@
-#include "frames/words/WordLesson.h"
+#include "components/WordLesson.h"
 
 #include "components/StudyOrder.h"
 #include "store/ClipSource.h"
