@@ -103,8 +103,7 @@ void TTextFrame01::buildControls() {
     connect(browse_->prior, &QPushButton::clicked, this, &TTextFrame01::sBitBtn4Click);
     connect(browse_->next, &QPushButton::clicked, this, &TTextFrame01::sBitBtn5Click);
     connect(browse_->fullScreen, &QToolButton::clicked, this, &TTextFrame01::showFullScreen);
-    connect(browse_, &SentenceBrowsePage::textAreaDoubleClicked, this,
-            &TTextFrame01::showFullScreen);
+    connect(browse_, &BrowsePage::textAreaDoubleClicked, this, &TTextFrame01::showFullScreen);
 
     modes_ = new ModeButtons({QStringLiteral("浏览句子"), QStringLiteral("输入练习")}, this);
     connect(modes_, &ModeButtons::chosen, this, [this](int mode) { modeButtonClick(mode); });
@@ -197,7 +196,7 @@ void TTextFrame01::showCounts() {
 }
 
 void TTextFrame01::clearDisplays() {
-    for (QLabel* l : {browse_->sentence, browse_->meaning, browse_->position}) l->clear();
+    for (QLabel* l : {browse_->text, browse_->meaning, browse_->position}) l->clear();
     drill_->stop();  // no pending verdict may act on the next load
     practice_->clearAll();
     practice_->done->setText(QStringLiteral("完成:"));
@@ -250,7 +249,7 @@ QString TTextFrame01::position() const {
 }
 
 void TTextFrame01::browseDisplayAtLoad() {
-    browse_->sentence->setText(table_.text("JuZi"));
+    browse_->text->setText(table_.text("JuZi"));
     browse_->meaning->setText(table_.text("JuYi"));
     browse_->position->setText(position());
     browse_->play->setEnabled(true);
@@ -266,7 +265,7 @@ void TTextFrame01::browseDisplayAtLoad() {
 }
 
 void TTextFrame01::browseDisplayOnScroll() {
-    browse_->sentence->setText(table_.text("JuZi"));
+    browse_->text->setText(table_.text("JuZi"));
     browse_->meaning->setText(table_.text("JuYi"));
     browse_->position->setText(position());
     showOnFullScreen(false);
@@ -380,7 +379,7 @@ void TTextFrame01::showOnFullScreen(bool withLesson) {
     if (!fullScreenShowing()) return;
     FullScreenWindow* f = fullScreen();
     if (withLesson) f->setLesson(strip_->lessonLabel->text());
-    f->setTexts(browse_->sentence->text(), browse_->meaning->text());
+    f->setTexts(browse_->text->text(), browse_->meaning->text());
     f->setPosition(fullScreenPosition());
 }
 
@@ -400,7 +399,7 @@ QString TTextFrame01::fullScreenLesson() const {
     return strip_->lessonLabel->text();
 }
 QString TTextFrame01::fullScreenText() const {
-    return browse_->sentence->text();
+    return browse_->text->text();
 }
 QString TTextFrame01::fullScreenMeaning() const {
     return browse_->meaning->text();

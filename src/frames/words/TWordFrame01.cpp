@@ -88,7 +88,7 @@ void TWordFrame01::buildControls() {
     connect(browse_->prior, &QPushButton::clicked, this, &TWordFrame01::sBitBtn4Click);
     connect(browse_->next, &QPushButton::clicked, this, &TWordFrame01::sBitBtn5Click);
     connect(browse_->fullScreen, &QToolButton::clicked, this, &TWordFrame01::showFullScreen);
-    connect(browse_, &WordBrowsePage::wordAreaDoubleClicked, this, &TWordFrame01::showFullScreen);
+    connect(browse_, &BrowsePage::textAreaDoubleClicked, this, &TWordFrame01::showFullScreen);
     connect(browse_->saveWord, &QPushButton::clicked, this,
             [this] { context_.host.popupUserWordMenu(browse_->saveWord); });
     panel_ = new RecordingPanel(RecordingPanel::Form::VoiceRepeat, context_.recorder,
@@ -159,7 +159,7 @@ void TWordFrame01::StartFrame() {
 
 void TWordFrame01::clearDisplays() {
     for (QLabel* l :
-         {browse_->word, browse_->meaning, browse_->position, follow_->previousWord, follow_->word,
+         {browse_->text, browse_->meaning, browse_->position, follow_->previousWord, follow_->word,
           follow_->phonetic, follow_->meaning, follow_->nextWord, follow_->position})
         l->clear();
     follow_->mark->hide();
@@ -256,7 +256,7 @@ QString TWordFrame01::position() const {
 
 void TWordFrame01::browseDisplayAtLoad() {
     strip_->positionLabel->setText(QStringLiteral("浏览记忆"));
-    browse_->word->setText(table_.isEmpty() || table_.value("DanCi").isNull()
+    browse_->text->setText(table_.isEmpty() || table_.value("DanCi").isNull()
                                ? QStringLiteral("无")
                                : table_.text("DanCi"));
     const QString meaning = table_.text("CiYi");
@@ -285,7 +285,7 @@ void TWordFrame01::selectCurrentRow() {
 }
 
 void TWordFrame01::browseDisplayOnScroll() {
-    browse_->word->setText(table_.text("DanCi"));
+    browse_->text->setText(table_.text("DanCi"));
     browse_->meaning->setText(
         WordLesson::meaningText(table_.value("CiXing"), table_.value("CiYi")));
     browse_->position->setText(position());
@@ -312,7 +312,7 @@ void TWordFrame01::showOnFullScreen(bool withLesson) {
     if (!fullScreenShowing()) return;
     FullScreenWindow* f = fullScreen();
     if (withLesson) f->setLesson(strip_->lessonLabel->text());
-    f->setTexts(browse_->word->text(), browse_->meaning->text());
+    f->setTexts(browse_->text->text(), browse_->meaning->text());
     f->setPosition(QStringLiteral("%1/%2").arg(table_.recNo()).arg(table_.recordCount()));
 }
 
@@ -415,7 +415,7 @@ QString TWordFrame01::fullScreenLesson() const {
     return strip_->lessonLabel->text();
 }
 QString TWordFrame01::fullScreenText() const {
-    return browse_->word->text();
+    return browse_->text->text();
 }
 QString TWordFrame01::fullScreenMeaning() const {
     return browse_->meaning->text();

@@ -69,7 +69,7 @@ TEST_F(SentenceFrameTest, StartsOnTheBrowsePageWithTheDefaultLesson) {
     EXPECT_EQ(frame().module(), Shell::TextFrame01);
     EXPECT_EQ(frame().strip()->lessonLabel->text(), "问候-情景会话");
     EXPECT_EQ(frame().strip()->positionLabel->text(), "朗读句子");
-    EXPECT_EQ(browse().sentence->text(), "¡Hola, Ana!");
+    EXPECT_EQ(browse().text->text(), "¡Hola, Ana!");
     EXPECT_EQ(browse().meaning->text(), "你好，安娜！");
     EXPECT_EQ(browse().position->text(), "1/4");
     EXPECT_EQ(buttons(), "P--n");
@@ -92,7 +92,7 @@ TEST_F(SentenceFrameTest, CycleReadsSpanishTwiceThenChineseWithThePauseBeforeEac
     EXPECT_FALSE(frame().strip()->isEnabled());
     EXPECT_EQ(run(5),
               (QStringList{"1@1 es r1", "1@2000 es r1", "2@2000 zh r1", "3@2000 r2", "1@1 es r2"}));
-    EXPECT_EQ(browse().sentence->text(), "¿Qué tal?");
+    EXPECT_EQ(browse().text->text(), "¿Qué tal?");
     EXPECT_EQ(browse().position->text(), "2/4");
     // No manual speak is armed by the cycle's own moves.
     EXPECT_FALSE(frame().timer("Speak_Timer")->isActive());
@@ -136,12 +136,12 @@ TEST_F(SentenceFrameTest, TheLastSentenceStopsOrLoopsByLoopSpeak) {
 
 TEST_F(SentenceFrameTest, ItemsWithoutClipsDoNotStallTheCycle) {
     open("VqSpeakCiShu=2\nJGTime=1\nSpeakChinese=1", "我的句子", "用户句子");
-    EXPECT_EQ(browse().sentence->text(), "Buenas noches.");
+    EXPECT_EQ(browse().text->text(), "Buenas noches.");
     EXPECT_EQ(browse().position->text(), "1/2");
     browse().play->click();
     // Nothing is heard, yet every step follows after its pause.
     EXPECT_EQ(run(5), (QStringList{"1@1 r1", "1@1000 r1", "2@1000 r1", "3@1000 r2", "1@1 r2"}));
-    EXPECT_EQ(browse().sentence->text(), "Hasta mañana.");
+    EXPECT_EQ(browse().text->text(), "Hasta mañana.");
 }
 
 TEST_F(SentenceFrameTest, ManualMovesSpeakAfterHalfASecondAndPlayCutsThemOff) {
@@ -199,7 +199,7 @@ class SentenceFullScreenTest : public SentenceFrameTest {
 };
 
 TEST_F(SentenceFullScreenTest, MirrorsTheBrowsePageAndWrapsForward) {
-    QTest::mouseDClick(browse().sentence, Qt::LeftButton);
+    QTest::mouseDClick(browse().text, Qt::LeftButton);
     ASSERT_TRUE(screen->isVisible());
     EXPECT_EQ(screen->lessonLabel()->text(), "问候-情景会话");
     EXPECT_EQ(screen->textLabel()->text(), "¡Hola, Ana!");

@@ -41,7 +41,7 @@ class FrameContextTest : public ::testing::Test {
 
 TEST_F(FrameContextTest, LearningFrameLoadsAndReadsThroughItsContext) {
     TWordFrame01& frame = learning();
-    EXPECT_EQ(frame.browsePage()->word->text(), "uno");
+    EXPECT_EQ(frame.browsePage()->text->text(), "uno");
     EXPECT_EQ(frame.browsePage()->position->text(), "1/20");
     EXPECT_TRUE(ctx.dialogs.asked().empty());
 

@@ -102,7 +102,7 @@ TEST_F(WordFrame01Test, LastWordEndsTheCycleUnlessLooping) {
 TEST_F(WordFrame01Test, BrowseMeaningGainsPartOfSpeechAfterTheFirstMove) {
     fx.openWordFrame();
     auto* page = frame().browsePage();
-    EXPECT_EQ(page->word->text(), "uno");
+    EXPECT_EQ(page->text->text(), "uno");
     EXPECT_EQ(page->meaning->text(), "数字1");  // the load shows the meaning alone
     EXPECT_EQ(page->position->text(), "1/20");
     EXPECT_FALSE(page->prior->isEnabled());
@@ -118,7 +118,7 @@ TEST_F(WordFrame01Test, BrowseMeaningGainsPartOfSpeechAfterTheFirstMove) {
 TEST_F(WordFrame01Test, EmptyLessonShowsNoneAndOneOfZero) {
     useLesson("空课");
     fx.openWordFrame();
-    EXPECT_EQ(frame().browsePage()->word->text(), "无");
+    EXPECT_EQ(frame().browsePage()->text->text(), "无");
     EXPECT_EQ(frame().browsePage()->meaning->text(), "无");
     EXPECT_EQ(frame().browsePage()->position->text(), "1/0");
     frame().sBitBtn1Click();
