@@ -130,17 +130,17 @@ int main(int argc, char** argv) {
         ListeningOutcome outcome;
         for (int r = 0; r < runs; ++r) {
             for (bool all : {false, true}) {
-                ListeningSpec spec;
-                spec.mp3Path = dir.filePath(all ? "reencode.mp3" : "ours.mp3");
-                spec.lrcPath = dir.filePath("out.lrc");
-                spec.lesson = l.lesson;
-                spec.book = l.book;
-                spec.options = options;
-                spec.pauseFolder = ProgramFolder::root();
-                spec.reencodeAll = all;
+                ListeningRequest request;
+                request.mp3Path = dir.filePath(all ? "reencode.mp3" : "ours.mp3");
+                request.lrcPath = dir.filePath("out.lrc");
+                request.lesson = l.lesson;
+                request.book = l.book;
+                request.options = options;
+                request.pauseFolder = ProgramFolder::root();
+                request.reencodeAll = all;
                 const std::atomic<bool> never{false};
                 const auto start = Clock::now();
-                ListeningJob job(spec, lesson.items(), lesson);
+                ListeningJob job(request, lesson.items(), lesson);
                 const ListeningOutcome o = job.run(never);
                 if (!all) outcome = o;
                 (all ? reencode : ours).push_back(msSince(start));

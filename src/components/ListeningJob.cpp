@@ -7,12 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 
-ListeningJob::ListeningJob(ListeningSpec spec, std::vector<ListeningItem> items, ClipFeed& feed)
-    : spec_(std::move(spec)), items_(std::move(items)), feed_(feed) {}
+ListeningJob::ListeningJob(ListeningRequest request, std::vector<ListeningItem> items,
+                           ClipFeed& feed)
+    : request_(std::move(request)), items_(std::move(items)), feed_(feed) {}
 
 QByteArray ListeningJob::readPause(const QString& relative) const {
     // A pause file is a few seconds of silence (tens of kB), read once per run.
-    QFile file(ProgramFolder::resolve(spec_.pauseFolder, relative));
+    QFile file(ProgramFolder::resolve(request_.pauseFolder, relative));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -20,9 +21,9 @@ ListeningOutcome ListeningJob::run(const std::atomic<bool>& cancel,
                                    const std::function<void(int)>& onItem) {
     using End = ListeningOutcome::End;
     ListeningOutcome outcome;
-    LyricSheet lyrics(spec_.lesson, spec_.book);
-    Mp3Splicer out(spec_.format);
-    out.setReencodeAll(spec_.reencodeAll);
+    LyricSheet lyrics(request_.lesson, request_.book);
+    Mp3Splicer out(request_.format);
+    out.setReencodeAll(request_.reencodeAll);
 
     const auto finish = [&](End end) {
         outcome.end = end;
@@ -31,9 +32,9 @@ ListeningOutcome ListeningJob::run(const std::atomic<bool>& cancel,
         outcome.splicedClips = out.splicedClips();
         outcome.reencodedClips = out.reencodedClips();
         if (out.isOpen() && !out.close() && end != End::ReadFailed) outcome.end = End::WriteFailed;
-        if (spec_.writeLyrics) {
+        if (request_.writeLyrics) {
             lyrics.close(outcome.lengthMs);
-            outcome.lyricsSaved = lyrics.save(spec_.lrcPath, spec_.encoding);
+            outcome.lyricsSaved = lyrics.save(request_.lrcPath, request_.encoding);
         }
         return outcome;
     };
@@ -44,15 +45,15 @@ ListeningOutcome ListeningJob::run(const std::atomic<bool>& cancel,
         return std::nullopt;
     };
 
-    QDir().mkpath(QFileInfo(spec_.mp3Path).absolutePath());
-    QFile::remove(spec_.mp3Path);
-    if (!out.create(spec_.mp3Path)) return finish(End::CreateFailed);
+    QDir().mkpath(QFileInfo(request_.mp3Path).absolutePath());
+    QFile::remove(request_.mp3Path);
+    if (!out.create(request_.mp3Path)) return finish(End::CreateFailed);
 
     // A missing or unreadable pause file adds no pause.
     if (const auto e = ended(out.appendSilence(readPause(listening::leadingPauseFile()), &cancel)))
         return finish(*e);
-    const QByteArray pause = readPause(listening::pauseFile(spec_.options.pauseSeconds));
-    const std::vector<Voice> voices = listening::itemVoices(spec_.options);
+    const QByteArray pause = readPause(listening::pauseFile(request_.options.pauseSeconds));
+    const std::vector<Voice> voices = listening::itemVoices(request_.options);
 
     for (int i = 0; i < int(items_.size()); ++i) {
         if (cancel.load()) return finish(End::Stopped);
@@ -65,7 +66,7 @@ ListeningOutcome ListeningJob::run(const std::atomic<bool>& cancel,
             if (r == Mp3Splicer::Result::Unreadable && !clip->isEmpty() &&
                 out.positionMs() > start) {
                 // Damage after some audio: what was heard keeps its line, then the run stops.
-                if (voice == Voice::Spanish && spec_.writeLyrics)
+                if (voice == Voice::Spanish && request_.writeLyrics)
                     lyrics.addLine(start, items_[size_t(i)].spanish);
             }
             if (r == Mp3Splicer::Result::Unreadable) {
@@ -73,7 +74,7 @@ ListeningOutcome ListeningJob::run(const std::atomic<bool>& cancel,
                 outcome.voice = voice;
                 return finish(End::ReadFailed);
             }
-            if (voice == Voice::Spanish && spec_.writeLyrics)
+            if (voice == Voice::Spanish && request_.writeLyrics)
                 lyrics.addLine(start, items_[size_t(i)].spanish);
             if (const auto e = ended(r)) return finish(*e);
             if (const auto e = ended(out.appendSilence(pause, &cancel))) return finish(*e);

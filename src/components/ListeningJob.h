@@ -25,7 +25,7 @@ class ClipFeed {
     virtual std::optional<QByteArray> clip(int item, Voice voice) = 0;
 };
 
-struct ListeningSpec {
+struct ListeningRequest {
     QString mp3Path;
     QString lrcPath;
     QString lesson;
@@ -57,7 +57,7 @@ struct ListeningOutcome {
 // closing lines.
 class ListeningJob {
   public:
-    ListeningJob(ListeningSpec spec, std::vector<ListeningItem> items, ClipFeed& feed);
+    ListeningJob(ListeningRequest request, std::vector<ListeningItem> items, ClipFeed& feed);
 
     // onItem(index) is called as each item starts.
     ListeningOutcome run(const std::atomic<bool>& cancel,
@@ -66,7 +66,7 @@ class ListeningJob {
   private:
     QByteArray readPause(const QString& relative) const;
 
-    ListeningSpec spec_;
+    ListeningRequest request_;
     std::vector<ListeningItem> items_;
     ClipFeed& feed_;
 };

@@ -50,15 +50,16 @@ ListeningWorker::~ListeningWorker() {
     join();
 }
 
-bool ListeningWorker::start(ListeningSpec spec, std::vector<ListeningItem> items, Fetch fetch) {
+bool ListeningWorker::start(ListeningRequest request, std::vector<ListeningItem> items,
+                            Fetch fetch) {
     if (running_) return false;
     join();
     fetch_ = std::move(fetch);
     cancel_ = false;
     feed_ = std::make_unique<Feed>(*this, cancel_);
     running_ = true;
-    thread_ = std::thread([this, spec = std::move(spec), items = std::move(items)]() mutable {
-        ListeningJob job(std::move(spec), std::move(items), *feed_);
+    thread_ = std::thread([this, request = std::move(request), items = std::move(items)]() mutable {
+        ListeningJob job(std::move(request), std::move(items), *feed_);
         const ListeningOutcome outcome = job.run(cancel_, [this](int index) {
             QMetaObject::invokeMethod(
                 this, [this, index] { emit itemStarted(index); }, Qt::QueuedConnection);

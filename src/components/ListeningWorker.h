@@ -21,7 +21,7 @@ class ListeningWorker : public QObject {
     ~ListeningWorker() override;
 
     // False while a run is going on.
-    bool start(ListeningSpec spec, std::vector<ListeningItem> items, Fetch fetch);
+    bool start(ListeningRequest request, std::vector<ListeningItem> items, Fetch fetch);
     void stop();
     bool isRunning() const { return running_; }
 

@@ -77,17 +77,17 @@ QString exportLesson(const Job& job, const QString& lesson, bool* ok) {
     if (job.random) source.shuffle();
     const auto paths =
         exportnaming::paths(job.outFolder, job.book, lesson, job.kind == MenuKind::Sentence);
-    ListeningSpec spec;
-    spec.mp3Path = paths.mp3;
-    spec.lrcPath = paths.lrc;
-    spec.lesson = lesson;
-    spec.book = job.book;
-    spec.options = job.options;
-    spec.writeLyrics = job.lyrics;
-    spec.encoding = job.encoding;
-    spec.pauseFolder = ProgramFolder::root();
+    ListeningRequest request;
+    request.mp3Path = paths.mp3;
+    request.lrcPath = paths.lrc;
+    request.lesson = lesson;
+    request.book = job.book;
+    request.options = job.options;
+    request.writeLyrics = job.lyrics;
+    request.encoding = job.encoding;
+    request.pauseFolder = ProgramFolder::root();
     const std::atomic<bool> never{false};
-    ListeningJob run(spec, source.items(), source);
+    ListeningJob run(request, source.items(), source);
     const ListeningOutcome o = run.run(never);
     using End = ListeningOutcome::End;
     switch (o.end) {

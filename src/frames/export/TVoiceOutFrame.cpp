@@ -269,23 +269,23 @@ void TVoiceOutFrame::startRun() {
                          table_.valueAt(rec, meaningField).toString()});
         itemNames_ << items.back().spanish;
     }
-    ListeningSpec spec;
-    spec.mp3Path = mp3Path_;
-    spec.lrcPath = lrcPath_;
-    spec.lesson = names.lesson;
-    spec.book = names.book;
-    spec.options = options();
-    spec.writeLyrics = panels_->writeLyrics->isChecked();
-    spec.encoding = panels_->lyricEncoding->currentIndex() == 1 ? LyricEncoding::CodePage850
-                                                                : LyricEncoding::Utf8Bom;
-    spec.pauseFolder = ProgramFolder::root();
+    ListeningRequest request;
+    request.mp3Path = mp3Path_;
+    request.lrcPath = lrcPath_;
+    request.lesson = names.lesson;
+    request.book = names.book;
+    request.options = options();
+    request.writeLyrics = panels_->writeLyrics->isChecked();
+    request.encoding = panels_->lyricEncoding->currentIndex() == 1 ? LyricEncoding::CodePage850
+                                                                   : LyricEncoding::Utf8Bom;
+    request.pauseFolder = ProgramFolder::root();
     // Clips are read from the lesson's book one at a time, as the writer asks for them.
     const auto fetch = [this](int item, Voice voice) {
         const QString field =
             voice == Voice::Spanish ? QStringLiteral("Sound_Vq") : QStringLiteral("Sound_Chi");
         return table_.valueAt(item + 1, field).toByteArray();
     };
-    if (!worker_.start(std::move(spec), std::move(items), fetch)) return;
+    if (!worker_.start(std::move(request), std::move(items), fetch)) return;
     setIdle(false);
     context_.state.setAutoPlay(true);
     startTick_ = Clock::nowMs();

@@ -44,8 +44,8 @@ class JobTest : public ::testing::Test {
         }
     }
 
-    ListeningSpec spec(ListeningOptions options) const {
-        ListeningSpec s;
+    ListeningRequest request(ListeningOptions options) const {
+        ListeningRequest s;
         s.mp3Path = dir.filePath("书-单词/第1课.mp3");
         s.lrcPath = dir.filePath("书-单词/第1课.lrc");
         s.lesson = QStringLiteral("第1课");
@@ -55,7 +55,7 @@ class JobTest : public ::testing::Test {
         return s;
     }
 
-    ListeningOutcome run(const ListeningSpec& s, const std::function<void(int)>& onItem = {}) {
+    ListeningOutcome run(const ListeningRequest& s, const std::function<void(int)>& onItem = {}) {
         ListeningJob job(s, items, feed);
         return job.run(cancel, onItem);
     }
@@ -86,7 +86,7 @@ TEST_F(JobTest, SequenceOfClipsAndPausesFollowsTheOrderAndCounts) {
          {Voice::Chinese, Voice::Chinese, Voice::Spanish, Voice::Spanish}},
     };
     for (const auto& c : cases) {
-        const ListeningSpec s = spec(c.options);
+        const ListeningRequest s = request(c.options);
         const ListeningOutcome outcome = run(s);
         ASSERT_EQ(outcome.end, End::Finished) << c.name;
         EXPECT_EQ(outcome.reencodedClips, 0) << c.name;
@@ -144,7 +144,7 @@ TEST_F(JobTest, SequenceOfClipsAndPausesFollowsTheOrderAndCounts) {
 
 TEST_F(JobTest, LyricsHaveHeaderClosingLinesAndBothEncodings) {
     items[0].spanish = QStringLiteral("¿Qué tal? ñ 你");
-    ListeningSpec s = spec({1, 1, 1, false, false});
+    ListeningRequest s = request({1, 1, 1, false, false});
     ASSERT_EQ(run(s).end, End::Finished);
     const QByteArray utf8 = readAll(s.lrcPath);
     ASSERT_TRUE(utf8.startsWith("\xEF\xBB\xBF"));
@@ -185,7 +185,7 @@ TEST(LyricSheet, StampsCountMinutesFromTheStart) {
 }
 
 TEST_F(JobTest, StopMidwayLeavesAPlayableFileAndClosedLyrics) {
-    const ListeningSpec s = spec({1, 1, 1, true, false});
+    const ListeningRequest s = request({1, 1, 1, true, false});
     const ListeningOutcome outcome = run(s, [this](int item) {
         if (item == 1) cancel = true;
     });
@@ -202,7 +202,7 @@ TEST_F(JobTest, StopMidwayLeavesAPlayableFileAndClosedLyrics) {
 
 TEST_F(JobTest, UnreadableClipStopsTheRunWithEverythingBeforeIt) {
     feed.clips[{1, Voice::Chinese}] = QByteArray("garbage, not a sound");
-    const ListeningSpec s = spec({1, 1, 1, true, false});
+    const ListeningRequest s = request({1, 1, 1, true, false});
     const ListeningOutcome outcome = run(s);
     EXPECT_EQ(outcome.end, End::ReadFailed);
     EXPECT_EQ(outcome.item, 1);
@@ -222,7 +222,7 @@ TEST_F(JobTest, UnreadableClipStopsTheRunWithEverythingBeforeIt) {
 }
 
 TEST_F(JobTest, SecondRunReplacesTheOutputAndAWavClipIsEncoded) {
-    const ListeningSpec s = spec({1, 1, 1, true, false});
+    const ListeningRequest s = request({1, 1, 1, true, false});
     ASSERT_EQ(run(s).end, End::Finished);
     const qint64 firstSize = readAll(s.mp3Path).size();
 
@@ -244,7 +244,7 @@ TEST_F(JobTest, SecondRunReplacesTheOutputAndAWavClipIsEncoded) {
 TEST_F(JobTest, MissingPauseFilesAddNoPause) {
     QFile::remove(dir.filePath("MuteData/1.MP3"));
     QFile::remove(dir.filePath("MuteData/5.MP3"));
-    const ListeningSpec s = spec({1, 1, 9, false, false});
+    const ListeningRequest s = request({1, 1, 9, false, false});
     const ListeningOutcome outcome = run(s);
     ASSERT_EQ(outcome.end, End::Finished);
     qint64 frames = 0;
@@ -256,7 +256,7 @@ TEST_F(JobTest, OutputThatCannotBeCreatedIsReported) {
     QFile blocker(dir.filePath("书-单词"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const ListeningOutcome outcome = run(spec({1, 1, 1, true, false}));
+    const ListeningOutcome outcome = run(request({1, 1, 1, true, false}));
     EXPECT_EQ(outcome.end, End::CreateFailed);
     EXPECT_FALSE(outcome.lyricsSaved);
 }
@@ -303,8 +303,9 @@ TEST_F(JobTest, WorkerRunsOffTheCallingThreadAndStops) {
         while (!outcome) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     };
 
-    ASSERT_TRUE(worker.start(spec({1, 1, 1, true, false}), items, fetch));
-    EXPECT_FALSE(worker.start(spec({1, 1, 1, true, false}), items, fetch)) << "one run at a time";
+    ASSERT_TRUE(worker.start(request({1, 1, 1, true, false}), items, fetch));
+    EXPECT_FALSE(worker.start(request({1, 1, 1, true, false}), items, fetch))
+        << "one run at a time";
     waitForEnd();
     EXPECT_EQ(outcome->end, End::Finished);
     EXPECT_EQ(started, (std::vector<int>{0, 1, 2}));
@@ -313,11 +314,11 @@ TEST_F(JobTest, WorkerRunsOffTheCallingThreadAndStops) {
 
     // Stopped before the first clip arrives: the run ends at once with a valid file.
     outcome.reset();
-    ASSERT_TRUE(worker.start(spec({1, 1, 1, true, false}), items, fetch));
+    ASSERT_TRUE(worker.start(request({1, 1, 1, true, false}), items, fetch));
     worker.stop();
     waitForEnd();
     EXPECT_EQ(outcome->end, End::Stopped);
-    EXPECT_TRUE(decodeFile(spec({}).mp3Path));
+    EXPECT_TRUE(decodeFile(request({}).mp3Path));
 }
 
 }  // namespace

@@ -224,15 +224,14 @@ TEST_F(ReadTranFrameTest, MouseSelectionRecordsTheTrimmedTextOfItsPane) {
     EXPECT_EQ(frame().selectedText(), "amigo");
 
     // "开 始" reads the selection (target pane: Chinese voice), not the whole pane.
-    if (speech::isAvailable()) {
-        find<QSlider>("sTrackBar1")->setValue(0);
-        find<QToolButton>("sSpeedButton6")->click();
-        EXPECT_EQ(ctx.player.status(3), Player::Playing);
-        const auto spoken = speech::synthesize("amigo", speech::kChineseVoice, 0);
-        ASSERT_TRUE(spoken.has_value());
-        EXPECT_NEAR(double(ctx.player.durationMs(3)), double(spoken->durationMs()), 5.0);
-        find<QToolButton>("sSpeedButton7")->click();
-    }
+    ASSERT_TRUE(speech::isAvailable()) << "espeak-ng comes with scripts/install-deps.sh";
+    find<QSlider>("sTrackBar1")->setValue(0);
+    find<QToolButton>("sSpeedButton6")->click();
+    EXPECT_EQ(ctx.player.status(3), Player::Playing);
+    const auto spoken = speech::synthesize("amigo", speech::kChineseVoice, 0);
+    ASSERT_TRUE(spoken.has_value());
+    EXPECT_NEAR(double(ctx.player.durationMs(3)), double(spoken->durationMs()), 5.0);
+    find<QToolButton>("sSpeedButton7")->click();
 
     find<QCheckBox>("sCheckBox1")->setChecked(false);
     frame().paneMouseDown(1);
@@ -311,7 +310,7 @@ TEST_F(ReadTranFrameTest, FailedTranslationSaysWhyAndLeavesBothPanes) {
 }
 
 TEST_F(ReadTranFrameTest, ReadingGoesSentenceBySentenceAndStopActsAtOnce) {
-    if (!speech::isAvailable()) GTEST_SKIP() << "espeak-ng is not installed";
+    ASSERT_TRUE(speech::isAvailable()) << "espeak-ng comes with scripts/install-deps.sh";
     source()->setPlainText("Hola. Buenos días. Adiós.");
     find<QToolButton>("sSpeedButton6")->click();
     EXPECT_TRUE(ctx.state.autoPlay());
@@ -328,7 +327,7 @@ TEST_F(ReadTranFrameTest, ReadingGoesSentenceBySentenceAndStopActsAtOnce) {
 }
 
 TEST_F(ReadTranFrameTest, ReadingToMp3GivesA44kStereo128kFileOfTheSpokenLength) {
-    if (!speech::isAvailable()) GTEST_SKIP() << "espeak-ng is not installed";
+    ASSERT_TRUE(speech::isAvailable()) << "espeak-ng comes with scripts/install-deps.sh";
     const QString text = QStringLiteral("Buenos días. ¿Cómo estás? Muy bien, gracias.");
     qint64 spokenMs = 0;
     for (const QString& sentence : ReadTranText::sentences(text)) {
