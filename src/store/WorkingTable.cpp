@@ -1,12 +1,13 @@
 #include "store/WorkingTable.h"
 
-#include "store/BulkInsert.h"
 #include "store/Databases.h"
 #include "store/TableCopy.h"
 #include "store/TableScript.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace {
 
@@ -29,7 +30,6 @@ int WorkingTable::column(const QString& field) const {
 
 bool WorkingTable::create(const QStringList& scriptLines) {
     close();
-    insert_.reset();  // the statement belongs to the table being dropped
     QSqlDatabase db = memory();
     QSqlQuery query(db);
     for (const QString& statement : translateTableScript(scriptLines)) {
@@ -60,13 +60,8 @@ void WorkingTable::close() {
 }
 
 bool WorkingTable::loadRows() {
-    insert_.reset();
-    // A reopen re-reads the same table: rows whose clips are in the book keep them.
-    QHash<qint64, Row> inBook;
-    for (Row& row : rows_) {
-        if (row.inBook != 0) inBook.insert(row.id, std::move(row));
-    }
     rows_.clear();
+    nextId_ = 1;
     fields_.clear();
     columns_.clear();
     idColumn_ = -1;
@@ -89,15 +84,17 @@ bool WorkingTable::loadRows() {
     while (query.next()) {
         Row row;
         row.id = query.value(0).toLongLong();
+        nextId_ = std::max(nextId_, row.id + 1);
         row.values.resize(width);
         for (int i = 0; i < width; ++i) row.values[i] = query.value(i + 1);
-        const auto kept = inBook.constFind(row.id);
-        if (kept != inBook.constEnd()) {
-            row.clips = kept->clips;
-            row.key = kept->key;
-            row.inBook = kept->inBook;
-        }
         rows_.push_back(std::move(row));
+    }
+    query.finish();
+    // From here on the rows live in the mirror only; the engine keeps the columns.
+    if (!rows_.empty() && !query.exec(QStringLiteral("DELETE FROM %1").arg(quoted(table_)))) {
+        reportDatabaseError(query.lastError().text());
+        rows_.clear();
+        return false;
     }
     return true;
 }
@@ -165,44 +162,10 @@ quint32 WorkingTable::columnBits(const QStringList& fields) const {
 bool WorkingTable::setValue(const QString& field, const QVariant& value) {
     const int c = column(field);
     if (c < 0 || rows_.empty()) return false;
-    QSqlDatabase db = memory();
-    QSqlQuery query(db);
-    query.prepare(
-        QStringLiteral("UPDATE %1 SET %2=? WHERE rowid=?").arg(quoted(table_), quoted(fields_[c])));
-    query.addBindValue(value);
-    query.addBindValue(rows_[static_cast<size_t>(current_)].id);
-    if (!query.exec()) {
-        reportDatabaseError(query.lastError().text());
-        return false;
-    }
     Row& row = rows_[static_cast<size_t>(current_)];
     row.values[c] = value;
     row.inBook &= ~(1u << c);
     if (hold_ == 0) emit rowChanged(current_);
-    return true;
-}
-
-bool WorkingTable::insertRow(const QVector<QVariant>& values, qint64* id) {
-    if (!insert_) {
-        QStringList names, marks;
-        for (int i = 0; i < fields_.size(); ++i) {
-            if (i == idColumn_) continue;  // the engine numbers the rows
-            names << quoted(fields_[i]);
-            marks << QStringLiteral("?");
-        }
-        insert_.emplace(memory());
-        insert_->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                             .arg(quoted(table_), names.join(','), marks.join(',')));
-    }
-    int position = 0;
-    for (int i = 0; i < fields_.size(); ++i) {
-        if (i != idColumn_) insert_->bindValue(position++, values[i]);
-    }
-    if (!insert_->exec()) {
-        reportDatabaseError(insert_->lastError().text());
-        return false;
-    }
-    *id = insert_->lastInsertId().toLongLong();
     return true;
 }
 
@@ -216,75 +179,45 @@ bool WorkingTable::append(const QVariantMap& values) {
     beginChange();
     Row added;
     added.values = std::move(row);
-    const bool ok = pushRow(std::move(added));
+    pushRow(std::move(added));
     endChange();
-    if (ok) setCurrent(recordCount() - 1, true);
-    return ok;
+    setCurrent(recordCount() - 1, true);
+    return true;
 }
 
-bool WorkingTable::pushRow(Row row) {
-    qint64 id = 0;
-    if (!insertRow(row.values, &id)) return false;
-    row.id = id;
-    if (idColumn_ >= 0) row.values[idColumn_] = id;
+void WorkingTable::pushRow(Row row) {
+    row.id = nextId_++;
+    if (idColumn_ >= 0) row.values[idColumn_] = row.id;
     rows_.push_back(std::move(row));
-    return true;
 }
 
 bool WorkingTable::appendRows(std::vector<SourceRow> rows,
                               const std::shared_ptr<const ClipSource>& clips) {
     if (!open_) return false;
     const quint32 inBook = clips ? columnBits(clips->fields()) : 0;
-    QSqlDatabase db = memory();
-    QStringList columns = fields_;
-    if (idColumn_ >= 0) columns.removeAt(idColumn_);  // the engine numbers the rows
     holdNotifications();
-    const size_t before = rows_.size();
-    rows_.reserve(before + rows.size());
-    const bool transaction = db.transaction();
-    bool ok = true;
-    {
-        BulkInsert insert(db, table_, columns);
-        for (SourceRow& source : rows) {
-            Row row;
-            row.values = std::move(source.values);
-            row.values.resize(fields_.size());
-            if (inBook) {
-                row.clips = clips;
-                row.key = source.key;
-                row.inBook = inBook;
-                for (int c = 0; c < fields_.size(); ++c) {
-                    if (inBook & (1u << c)) row.values[c] = QVariant();
-                }
+    rows_.reserve(rows_.size() + rows.size());
+    for (SourceRow& source : rows) {
+        Row row;
+        row.values = std::move(source.values);
+        row.values.resize(fields_.size());
+        if (inBook) {
+            row.clips = clips;
+            row.key = source.key;
+            row.inBook = inBook;
+            for (int c = 0; c < fields_.size(); ++c) {
+                if (inBook & (1u << c)) row.values[c] = QVariant();
             }
-            if (!insert.insert(row.values, idColumn_, &row.id)) {
-                reportDatabaseError(insert.error());
-                ok = false;
-                break;
-            }
-            if (idColumn_ >= 0) row.values[idColumn_] = row.id;
-            rows_.push_back(std::move(row));
         }
+        pushRow(std::move(row));
     }
-    if (transaction) ok = (ok ? db.commit() : db.rollback()) && ok;
-    // The mirror holds what the engine holds.
-    if (!ok && transaction)
-        rows_.erase(rows_.begin() + static_cast<qsizetype>(before), rows_.end());
     first();
     releaseNotifications();
-    return ok;
+    return true;
 }
 
 bool WorkingTable::removeCurrent() {
     if (rows_.empty()) return false;
-    QSqlDatabase db = memory();
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoted(table_)));
-    query.addBindValue(rows_[static_cast<size_t>(current_)].id);
-    if (!query.exec()) {
-        reportDatabaseError(query.lastError().text());
-        return false;
-    }
     beginChange();
     rows_.erase(rows_.begin() + current_);
     endChange();
@@ -297,10 +230,11 @@ bool WorkingTable::moveCurrentToBack() {
     // Every field goes along, and so do the clips still in the book.
     Row kept = rows_[static_cast<size_t>(current_)];
     holdNotifications();
-    const bool ok = removeCurrent() && pushRow(std::move(kept));
+    removeCurrent();
+    pushRow(std::move(kept));
     first();
     releaseNotifications();
-    return ok;
+    return true;
 }
 
 void WorkingTable::holdNotifications() {
@@ -339,7 +273,6 @@ bool WorkingTable::saveTo(const QString& alias, const QString& savedTable) const
 
 bool WorkingTable::restoreFrom(const QString& alias, const QString& savedTable) {
     close();
-    insert_.reset();
     QSqlDatabase from = Databases::instance().database(alias);
     if (!from.isOpen() || !tableExists(from, savedTable)) return false;
     QSqlDatabase to = memory();

@@ -3,22 +3,21 @@
 #include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "store/ClipSource.h"
 
-// A frame's copy of its lesson: a table in the in-memory database "MEMORY" with a cursor over its
+// A frame's copy of its lesson: a table of the in-memory database "MEMORY" with a cursor over its
 // rows in ID order. Displays, speaking and judging work on the current record; drills use it as a
-// queue (remove the current word, move it to the back). Rows are mirrored in memory so moving,
-// counting and reading never query the engine. A lesson's rows may leave their clip fields in the
-// book (see appendRows): such a field reads from the book when asked for and is written out in
-// full when the table is saved.
+// queue (remove the current word, move it to the back). The engine's table holds the columns and
+// receives a restored copy; the rows themselves live here, so loading, moving, changing and
+// reading never pass through the engine and a lesson opens at the speed of its source query. A
+// lesson's rows may leave their clip fields in the book (see appendRows): such a field reads from
+// the book when asked for and is written out in full when the table is saved.
 class WorkingTable : public QObject {
     Q_OBJECT
   public:
@@ -29,8 +28,6 @@ class WorkingTable : public QObject {
     // Drops and creates the table from the frame's script (see translateTableScript) and opens it
     // empty. False when the engine refuses the script.
     bool create(const QStringList& scriptLines);
-    // Re-reads the table from the engine ("Select * From <table>") and goes to the first record.
-    bool reopen();
     void close();
     bool isOpen() const { return open_; }
 
@@ -53,7 +50,7 @@ class WorkingTable : public QObject {
     QString text(const QString& field) const { return value(field).toString(); }
     QByteArray blob(const QString& field) const { return value(field).toByteArray(); }
     QVariant valueAt(int recNo, const QString& field) const;
-    // Writes one field of the current record through to the engine.
+    // Sets one field of the current record.
     bool setValue(const QString& field, const QVariant& value);
 
     // Appends a record (fields not given stay null) and makes it current.
@@ -65,9 +62,8 @@ class WorkingTable : public QObject {
         QVector<QVariant> values;
         qint64 key = 0;
     };
-    // Appends rows in one transaction, their clip fields (clips->fields()) left in the book,
-    // notifications held; the table then goes to its first record. Without clips the rows are
-    // stored as given.
+    // Appends rows, their clip fields (clips->fields()) left in the book, notifications held; the
+    // table then goes to its first record. Without clips the rows are stored as given.
     bool appendRows(std::vector<SourceRow> rows, const std::shared_ptr<const ClipSource>& clips);
     // Deletes the current record; the following one becomes current, or the preceding one
     // when the last was deleted.
@@ -108,9 +104,11 @@ class WorkingTable : public QObject {
     };
     QSqlDatabase memory() const;
     int column(const QString& field) const;
+    // Takes the engine's rows (none after a create, the saved ones after a restore) into the
+    // mirror and opens the table on its first record.
+    bool reopen();
     bool loadRows();
-    bool insertRow(const QVector<QVariant>& values, qint64* id);
-    bool pushRow(Row row);
+    void pushRow(Row row);
     QVariant read(const Row& row, int column) const;
     quint32 columnBits(const QStringList& fields) const;
     void setCurrent(int index, bool force);
@@ -126,5 +124,5 @@ class WorkingTable : public QObject {
     bool open_ = false;
     int hold_ = 0;
     bool pendingScroll_ = false;
-    std::optional<QSqlQuery> insert_;  // prepared once per opened table
+    qint64 nextId_ = 1;  // IDs grow and are never reused, as the engine's AUTOINCREMENT numbers
 };

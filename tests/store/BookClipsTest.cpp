@@ -99,7 +99,6 @@ TEST_F(BookClipsTest, RowsKeepTheirClipsThroughQueueOperations) {
     ASSERT_TRUE(table.setValue("GD_Flag", "1"));
     ASSERT_TRUE(table.moveCurrentToBack());  // uno to the back
     ASSERT_TRUE(table.append({{"DanCi", "seis"}, {"Sound_Vq", QByteArray("own-es")}}));
-    ASSERT_TRUE(table.reopen());
 
     QStringList order;
     for (int r = 1; r <= table.recordCount(); ++r) order << table.valueAt(r, "DanCi").toString();

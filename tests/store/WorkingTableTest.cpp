@@ -29,6 +29,14 @@ class WorkingTableTest : public ::testing::Test {
     }
     void TearDown() override { Databases::instance().reset(); }
 
+    // Saves the table as a drill does and restores it into a fresh one.
+    void roundTrip(WorkingTable& restored) {
+        Databases::instance().bind("UnFinishedDB", "data\\TempDB.dat", Databases::Access::Create,
+                                   false);
+        ASSERT_TRUE(table.saveTo("UnFinishedDB", "UnFinishedWord1"));
+        ASSERT_TRUE(restored.restoreFrom("UnFinishedDB", "UnFinishedWord1"));
+    }
+
     QStringList words() const {
         QStringList out;
         for (int r = 1; r <= table.recordCount(); ++r) out << table.valueAt(r, "DanCi").toString();
@@ -86,8 +94,10 @@ TEST_F(WorkingTableTest, ScriptsCreateEachFramesTable) {
 TEST_F(WorkingTableTest, StringsStayTextEvenWhenTheyLookNumeric) {
     table.moveTo(2);
     ASSERT_TRUE(table.setValue("CiXing", "00123"));
-    ASSERT_TRUE(table.reopen());
     EXPECT_EQ(table.valueAt(2, "CiXing").toString(), "00123");
+    WorkingTable restored("WordTemp");
+    roundTrip(restored);
+    EXPECT_EQ(restored.valueAt(2, "CiXing").toString(), "00123");
 }
 
 TEST_F(WorkingTableTest, CursorMovesAndRecordNumbers) {
@@ -135,9 +145,15 @@ TEST_F(WorkingTableTest, MoveToBackKeepsEveryFieldAndGoesToFirst) {
     EXPECT_EQ(table.valueAt(5, "Sound_Chi").toByteArray(), "zh-uno");
     EXPECT_EQ(table.valueAt(5, "GD_Flag").toString(), "1");
     EXPECT_EQ(table.valueAt(5, "CiYi").toString(), "义uno");
-    // The engine holds the same order.
-    ASSERT_TRUE(table.reopen());
-    EXPECT_EQ(words(), (QStringList{"dos", "tres", "cuatro", "cinco", "uno"}));
+    // A saved copy holds the same order, and a row added afterwards gets a new ID.
+    WorkingTable restored("WordTemp");
+    roundTrip(restored);
+    QStringList order;
+    for (int r = 1; r <= restored.recordCount(); ++r)
+        order << restored.valueAt(r, "DanCi").toString();
+    EXPECT_EQ(order, (QStringList{"dos", "tres", "cuatro", "cinco", "uno"}));
+    ASSERT_TRUE(restored.append({{"DanCi", "seis"}}));
+    EXPECT_EQ(restored.value("ID").toLongLong(), 7) << "five rows, the requeued one got 6";
 }
 
 TEST_F(WorkingTableTest, HeldNotificationsArriveOnceOnRelease) {
