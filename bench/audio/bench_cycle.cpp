@@ -11,6 +11,7 @@
 #include "components/ShellState.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
+#include "support/StallMeter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,33 +24,11 @@
 #include <cstdio>
 #include <numbers>
 #include <random>
+#include <utility>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Ticks every millisecond and keeps the longest time between two ticks: how long the event
-// loop was kept from turning.
-class GapMeter {
-  public:
-    GapMeter() {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const auto now = Clock::now();
-            longest_ = std::max(longest_, std::chrono::duration<double, std::milli>(now - last_));
-            last_ = now;
-        });
-        last_ = Clock::now();
-        timer_.start();
-    }
-    double longestMs() const { return longest_.count(); }
-
-  private:
-    QTimer timer_;
-    Clock::time_point last_;
-    std::chrono::duration<double, std::milli> longest_{0};
-};
 
 // Speech-like material: drifting partials with noise, 44.1 kHz stereo.
 Pcm material(int seconds, unsigned seed) {
@@ -71,12 +50,14 @@ Pcm material(int seconds, unsigned seed) {
     return pcm;
 }
 
-double idleLongestGap(int ms) {
-    GapMeter meter;
+// Wall and GUI-thread CPU time of the longest gap of an event loop left idle for ms.
+std::pair<double, double> idleStalls(int ms) {
+    StallMeter meter;
+    meter.start();
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
-    return meter.longestMs();
+    return {meter.longestMs(), meter.longestCpuMs()};
 }
 
 }  // namespace
@@ -125,20 +106,21 @@ int main(int argc, char** argv) {
     });
 
     const auto start = Clock::now();
-    double cycleGap = 0;
-    {
-        GapMeter meter;
-        cycle.start();
-        loop.exec();
-        cycleGap = meter.longestMs();
-    }
+    StallMeter meter;
+    meter.start();
+    cycle.start();
+    loop.exec();
+    meter.stop();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    const double idleGap = idleLongestGap(int(seconds * 1000));
+    const auto [idleWall, idleCpu] = idleStalls(int(seconds * 1000));
     std::printf("repeat cycle: %d clips (30 s, 30 s, 8 s) in %.1f s at %.0fx real time\n", clips,
                 seconds, speed);
+    // Wall time also holds what other processes ran meanwhile; the GUI thread's own CPU time in
+    // the longest gap is what the cycle itself costs.
     std::printf(
-        "GOAL 4 cycle stall: %.1f ms longest gap (ratio %.2f vs idle event loop %.1f ms, target "
-        "<= 16 ms)\n",
-        cycleGap, cycleGap / idleGap, idleGap);
+        "GOAL 4 cycle stall: %.1f ms wall, %.1f ms GUI-thread CPU (idle event loop %.1f / %.1f ms; "
+        "%.2f / %.2f vs one 16 ms frame, target <= 1)\n",
+        meter.longestMs(), meter.longestCpuMs(), idleWall, idleCpu, meter.longestMs() / 16.0,
+        meter.longestCpuMs() / 16.0);
     return clips == 3 ? 0 : 1;
 }
