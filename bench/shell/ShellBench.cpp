@@ -1,6 +1,7 @@
 // Start-up and catalogue timings of the shell, each against a baseline measured in the same run:
 //  - the main window shown (splash excluded) against a bare QMainWindow shown, with a profile of
-//    its parts (hub form and the audio engine in it, main window, first show);
+//    its parts (hub form and the audio engine in it, main window, first show); the program's own
+//    choice of sound device, whatever VOCALO_AUDIO says, as a learner starts it;
 //  - a catalogue of 50 books × 20 units × 30 lessons rebuilt, a book and a unit opened: the
 //    longest time the GUI thread went without running its event loop.
 #include "audio/AudioEngine.h"
@@ -12,6 +13,7 @@
 #include "store/Databases.h"
 #include "store/Schema.h"
 #include "support/StallMeter.h"
+#include "widgets/Fonts.h"
 #include "widgets/QtDialogs.h"
 
 #include <QApplication>
@@ -32,12 +34,35 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// Sees the window's first paint event: the window and its children are drawn in the same turn.
+class PaintWatch : public QObject {
+  public:
+    bool painted = false;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted = true;
+        return false;
+    }
+};
+
+// Shows the window and runs the event loop until it has been exposed and drawn.
+void showAndDraw(QWidget* w) {
+    PaintWatch watch;
+    w->installEventFilter(&watch);
+    QTimer wake;  // the wait never outlives a lost expose
+    wake.start(20);
+    QElapsedTimer limit;
+    limit.start();
+    w->show();
+    while (!watch.painted && limit.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    w->removeEventFilter(&watch);
+}
+
 double timeShown(const std::function<QWidget*()>& make) {
     QElapsedTimer clock;
     clock.start();
     QWidget* w = make();
-    w->show();
-    QCoreApplication::processEvents();
+    showAndDraw(w);
     const double ms = clock.nsecsElapsed() / 1e6;
     delete w;
     QCoreApplication::processEvents();
@@ -78,59 +103,76 @@ void makeCatalogue() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("VOCALO_AUDIO", "null");
+    qunsetenv("VOCALO_AUDIO");
     QApplication app(argc, argv);
+    installFontSubstitutes();  // the fonts the program draws with, as main() sets them
     QtDialogs dialogs;
     Dialogs::install(&dialogs);
     QTemporaryDir folder;
     ProgramFolder::setRoot(folder.path());
     makeCatalogue();
 
-    std::vector<double> bare, ours;
-    for (int i = 0; i < 7; ++i) {
+    // The program's start as main() runs it with the splash's four seconds left out: the hub form,
+    // the sound device coming up while the splash would show, then the main window.
+    // Each start is paired with a bare window shown just before it, and the ratio is the median
+    // of the pairs' ratios, so that a slow spell of the machine weighs on both sides alike.
+    std::vector<double> bare, ours, ratios;
+    for (int i = 0; i < 15; ++i) {
         bare.push_back(timeShown([] {
             auto* w = new QMainWindow;
             w->resize(1010, 700);
             return w;
         }));
-        std::unique_ptr<Program> program;
-        ours.push_back(timeShown([&program] {
-            program = startProgram(false);
-            return program->main.release();
-        }));
-        program.reset();
+        QElapsedTimer clock;
+        clock.start();
+        auto hub = std::make_unique<TAboutForm>();
+        const double hubMs = clock.nsecsElapsed() / 1e6;
+        hub->audio().backend();  // the splash
+        ours.push_back(hubMs + timeShown([&hub] { return new TMainForm(*hub); }));
+        ratios.push_back(ours.back() / bare.back());
     }
     std::printf(
         "GOAL 3 start-up to main window shown: %.1f ms (%.2f vs bare QMainWindow %.1f ms, "
         "target <= 1.5)\n",
-        median(ours), median(ours) / median(bare), median(bare));
+        median(ours), median(ratios), median(bare));
 
-    // Where the start-up goes, part by part.
-    std::vector<double> engine, hub, window, shown;
+    // Where the start-up goes, part by part; the first show's parts are what it saves without them.
+    std::vector<double> engine, device, hub, window;
+    const char* parts[] = {"", "WorkAreaPan", "sFrameLookBar1", "sStatusBar1"};
+    std::vector<double> shown[std::size(parts)];
     for (int i = 0; i < 7; ++i) {
         QElapsedTimer clock;
         clock.start();
         auto alone = std::make_unique<AudioEngine>();
         engine.push_back(clock.nsecsElapsed() / 1e6);
+        alone->backend();  // waits for the device
+        device.push_back(clock.nsecsElapsed() / 1e6);
         alone.reset();  // its service thread's join is not start-up
-        clock.restart();
-        auto about = std::make_unique<TAboutForm>();
-        hub.push_back(clock.nsecsElapsed() / 1e6);
-        clock.restart();
-        auto main = std::make_unique<TMainForm>(*about);
-        window.push_back(clock.nsecsElapsed() / 1e6);
-        clock.restart();
-        main->show();
-        QCoreApplication::processEvents();
-        shown.push_back(clock.nsecsElapsed() / 1e6);
-        main.reset();
-        about.reset();
-        QCoreApplication::processEvents();
+        for (size_t p = 0; p < std::size(parts); ++p) {
+            clock.restart();
+            auto about = std::make_unique<TAboutForm>();
+            if (p == 0) hub.push_back(clock.nsecsElapsed() / 1e6);
+            about->audio().backend();  // the splash
+            clock.restart();
+            auto main = std::make_unique<TMainForm>(*about);
+            if (p == 0) window.push_back(clock.nsecsElapsed() / 1e6);
+            if (*parts[p]) main->findChild<QWidget*>(QLatin1String(parts[p]))->hide();
+            clock.restart();
+            showAndDraw(main.get());
+            shown[p].push_back(clock.nsecsElapsed() / 1e6);
+            main.reset();
+            about.reset();
+            QCoreApplication::processEvents();
+        }
     }
+    const double whole = median(shown[0]);
     std::printf(
-        "  profile: hub form %.1f ms (audio engine start alone %.1f ms), main window built "
-        "%.1f ms, first show with the first page %.1f ms\n",
-        median(hub), median(engine), median(window), median(shown));
+        "  profile: hub form %.1f ms (audio engine start alone %.1f ms on the GUI thread, its "
+        "device ready after %.1f ms), main window built "
+        "%.1f ms, first show %.1f ms (of it the first page %.1f, the navigation bar %.1f, the "
+        "status bar %.1f)\n",
+        median(hub), median(engine), median(device), median(window), whole,
+        whole - median(shown[1]), whole - median(shown[2]), whole - median(shown[3]));
 
     // Catalogue rebuild with a heartbeat on the GUI thread measuring its longest stall.
     auto program = startProgram(false);

@@ -40,7 +40,14 @@ std::vector<float> AudioEngine::Scope::newest(int count) const {
     return out;
 }
 
-AudioEngine::AudioEngine(QObject* parent) : AudioEngine(createAudioBackend(), parent) {}
+AudioEngine::AudioEngine(QObject* parent) : AudioEngine(nullptr, parent) {
+    // Finding and opening the machine's device can take longer than the whole main window:
+    // it happens beside the window's start-up, and what needs the device waits for it.
+    starter_ = std::thread([this] {
+        backend_ = createAudioBackend();
+        startDevice();
+    });
+}
 
 AudioEngine::AudioEngine(std::unique_ptr<AudioBackend> backend, QObject* parent)
     : QObject(parent),
@@ -51,6 +58,10 @@ AudioEngine::AudioEngine(std::unique_ptr<AudioBackend> backend, QObject* parent)
               QCoreApplication::postEvent(this, new QEvent(kDecodedEvent));
       }) {
     captureScratch_.resize(size_t(kCaptureChunk) * 2);
+    if (backend_) startDevice();
+}
+
+void AudioEngine::startDevice() {
     if (!backend_->startOutput(this)) {
         // A device that cannot play: carry on silently at real-time pace.
         NullBackend::Options silent;
@@ -61,7 +72,13 @@ AudioEngine::AudioEngine(std::unique_ptr<AudioBackend> backend, QObject* parent)
     if (backend_->runsByItself()) startServiceThread();
 }
 
+AudioBackend& AudioEngine::startedBackend() const {
+    if (starter_.joinable()) starter_.join();
+    return *backend_;
+}
+
 AudioEngine::~AudioEngine() {
+    startedBackend();
     stopServiceThread();
     backend_->stopInput();
     backend_->stopOutput();
@@ -69,7 +86,7 @@ AudioEngine::~AudioEngine() {
 }
 
 NullBackend* AudioEngine::nullBackend() const {
-    return dynamic_cast<NullBackend*>(backend_.get());
+    return dynamic_cast<NullBackend*>(&startedBackend());
 }
 
 // ---- callbacks: no locks, no allocation, no Qt ----
@@ -276,7 +293,7 @@ void AudioEngine::finishVoiceNow(int voice) {
     if (voice < 0 || voice >= kVoices || !items_[size_t(voice)]) return;
     items_[size_t(voice)]->skipToEnd();
     wake_.notify_all();
-    if (!backend_->runsByItself()) advance(0);
+    if (!startedBackend().runsByItself()) advance(0);
 }
 
 bool AudioEngine::startCapture(int device) {
@@ -290,7 +307,7 @@ bool AudioEngine::startCapture(int device) {
         failurePosted_ = failureReported_ = false;
         capturing_ = true;
     }
-    if (backend_->startInput(device, this)) return true;
+    if (startedBackend().startInput(device, this)) return true;
     capturing_ = false;
     return false;
 }
@@ -301,8 +318,9 @@ Pcm AudioEngine::stopCapture() {
     pcm.channels = 2;
     if (!capturing_) return pcm;
     capturing_ = false;
+    AudioBackend& input = startedBackend();
     std::lock_guard lock(mutex_);
-    backend_->stopInput();
+    input.stopInput();
     drainCapture();
     pcm.samples = std::move(captureBuffer_);
     captureBuffer_.clear();

@@ -41,12 +41,13 @@ class AudioEngine : public QObject, private AudioSink, private AudioSource {
     static constexpr int kVoices = 5;
     static constexpr int kRecorderVoice = 4;
 
-    // With the backend chosen for this machine (createAudioBackend()).
+    // With the backend chosen for this machine (createAudioBackend()), started on a thread of
+    // its own: clips can be started at once and play when the device is up.
     explicit AudioEngine(QObject* parent = nullptr);
     explicit AudioEngine(std::unique_ptr<AudioBackend> backend, QObject* parent = nullptr);
     ~AudioEngine() override;
 
-    AudioBackend& backend() { return *backend_; }
+    AudioBackend& backend() { return startedBackend(); }
     NullBackend* nullBackend() const;
 
     // Voices. The clip must be 44100 Hz stereo; tempo -50..+50, volume 0..100. A clip still
@@ -102,6 +103,9 @@ class AudioEngine : public QObject, private AudioSink, private AudioSource {
     void render(float* out, int frames) noexcept override;
     void capture(const float* in, int frames, int channels) noexcept override;
 
+    void startDevice();  // backend_ set: output started (or silence), service thread running
+    AudioBackend& startedBackend() const;  // waits for the device's start
+
     struct Retired;
     void service();       // under mutex_, manual pace: production, capture and freeing in one go
     void drainCapture();  // under mutex_
@@ -112,7 +116,8 @@ class AudioEngine : public QObject, private AudioSink, private AudioSource {
     void stopServiceThread();
     void retire(int voice);  // under mutex_
 
-    std::unique_ptr<AudioBackend> backend_;
+    std::unique_ptr<AudioBackend> backend_;  // set once the starter has finished
+    mutable std::thread starter_;
     // Guards items_, retired_ and the capture buffer between the GUI and the service thread;
     // never taken by the callbacks, and not held while the service thread produces or frees.
     mutable std::mutex mutex_;

@@ -14,8 +14,6 @@ constexpr int kSpectrumSamples = 2048;
 
 Recorder::Recorder(AudioEngine& engine, QObject* parent)
     : QObject(parent), engine_(engine), inputs_(CaptureInputs::system()) {
-    devices_ = engine_.backend().inputDevices();
-    volumes_.assign(size_t(devices_.size()), kDefaultVolume);
     connect(&engine_, &AudioEngine::voiceFinished, this, &Recorder::onVoiceFinished);
     connect(&engine_, &AudioEngine::captureProgress, this, [this](qint64 frames) {
         if (recordingActive_) emit recordingDuration(int(frames * 1000 / AudioEngine::kRate));
@@ -30,12 +28,20 @@ Recorder::~Recorder() {
     engine_.stopVoice(AudioEngine::kRecorderVoice);
 }
 
+const QStringList& Recorder::devices() const {
+    if (!devices_) {
+        devices_ = engine_.backend().inputDevices();
+        volumes_.assign(size_t(devices_->size()), kDefaultVolume);
+    }
+    return *devices_;
+}
+
 int Recorder::deviceCount() const {
-    return int(devices_.size());
+    return int(devices().size());
 }
 
 QString Recorder::deviceName(int device) const {
-    return devices_.value(device);
+    return devices().value(device);
 }
 
 int Recorder::selectDevice(int device) {

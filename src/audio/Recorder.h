@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class AudioEngine;
@@ -95,13 +96,16 @@ class Recorder : public QObject {
     bool validDevice(int device) const { return device >= 0 && device < deviceCount(); }
     // The device's own inputs, empty when it has no choice (read once per device).
     const QStringList& sourcesOf(int device) const;
+    // The input devices, asked for when first needed: the engine may still be opening its
+    // device when the recorder is made.
+    const QStringList& devices() const;
 
     AudioEngine& engine_;
-    QStringList devices_;
+    mutable std::optional<QStringList> devices_;
     std::unique_ptr<CaptureInputs> inputs_;
     mutable QHash<int, QStringList> sources_;
     int selectedDevice_ = 0;
-    std::vector<int> volumes_;  // per device
+    mutable std::vector<int> volumes_;  // per device, made with devices_
     int channels_ = 2;
     bool recordingActive_ = false;
     bool playing_ = false;

@@ -2,6 +2,7 @@
 
 #include "core/TextHelpers.h"
 #include "shell/TBarFrame.h"
+#include "widgets/PanelButton.h"
 
 #include <QDesktopServices>
 #include <QFrame>
@@ -52,12 +53,11 @@ FirstPage::FirstPage(QWidget* parent) : QWidget(parent), title_(new ShadowLabel(
     separator(this, 512);
 
     for (const ButtonPlace& s : kButtons) {
-        auto* b = new QToolButton(this);
+        auto* b = new PanelButton(this);
         b->setObjectName(QLatin1String(s.name));
         b->setText(QString::fromUtf8(s.caption));
         b->setIcon(navigationIcon(b->text(), s.choice * 3));
         b->setIconSize(QSize(64, 64));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setGeometry(s.x, s.y, 150, 132);
         QFont f = b->font();
         f.setBold(true);
@@ -69,7 +69,8 @@ FirstPage::FirstPage(QWidget* parent) : QWidget(parent), title_(new ShadowLabel(
     }
 
     contactLine("MakerLabel",
-                QStringLiteral("Vocalo西班牙语 —— 为中文学习者编写的西班牙语入门课程"), 524);
+                QStringLiteral("Vocalo西班牙语 —— 为中文学习者编写的西班牙语入门课程"), 524)
+        ->setTextFormat(Qt::PlainText);  // no link: spares a text document
     setContacts(QString(), QString());
 }
 

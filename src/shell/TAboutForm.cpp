@@ -57,17 +57,26 @@ TAboutForm::TAboutForm(QWidget* parent)
 
     sLabel1_->setObjectName(QStringLiteral("sLabel1"));
     sLabel6_->setObjectName(QStringLiteral("sLabel6"));
+    // Palettes and fonts rather than style sheets: the splash is the first thing drawn.
+    const auto colour = [](QLabel* label, const QColor& c) {
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, c);
+        label->setPalette(pal);
+    };
     QFont title = font();
     title.setPixelSize(34);
     title.setBold(true);
     sLabel1_->setFont(title);
     sLabel1_->setAlignment(Qt::AlignCenter);
-    sLabel1_->setStyleSheet(QStringLiteral("color: white;"));
+    colour(sLabel1_, Qt::white);
     sLabel6_->setAlignment(Qt::AlignCenter);
-    sLabel6_->setStyleSheet(QStringLiteral("color: #E8F0FF;"));
+    colour(sLabel6_, QColor(0xE8, 0xF0, 0xFF));
     auto* note = new QLabel(QStringLiteral("西班牙语单词 · 句子 · 发音 · 听说练习"), this);
     note->setAlignment(Qt::AlignCenter);
-    note->setStyleSheet(QStringLiteral("color: #E8F0FF; font-size: 15px;"));
+    colour(note, QColor(0xE8, 0xF0, 0xFF));
+    QFont noteFont = font();
+    noteFont.setPixelSize(15);
+    note->setFont(noteFont);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 40, 24, 24);
     layout->addStretch(1);

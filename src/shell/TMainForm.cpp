@@ -236,8 +236,14 @@ void TMainForm::buildStatusBar() {
         b->setText(QStringLiteral("●"));
         b->setToolTip(QStringLiteral("肤色"));
         b->setAutoRaise(true);
-        b->setStyleSheet(QStringLiteral("QToolButton { color: #%1; font-size: 16px; }")
-                             .arg(colours[i], 6, 16, QLatin1Char('0')));
+        // A palette and a font, not a style sheet: five style sheets cost the first show more
+        // than the rest of the status bar.
+        QPalette colour = b->palette();
+        colour.setColor(QPalette::ButtonText, QColor::fromRgb(colours[i]));
+        b->setPalette(colour);
+        QFont dot = b->font();
+        dot.setPixelSize(16);
+        b->setFont(dot);
         connect(b, &QToolButton::clicked, this, [this, i] { skinButtonClick(i); });
         skinRow->addWidget(b);
     }

@@ -7,7 +7,9 @@ NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent), layout_(new QVB
 }
 
 void NavigationBar::addGroup(const QString& title, Factory content) {
-    auto* button = new QPushButton(title, this);
+    auto* button = new PanelButton(this);
+    button->setText(title);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setFixedHeight(42);
     QFont bold = button->font();
     bold.setBold(true);
@@ -15,7 +17,7 @@ void NavigationBar::addGroup(const QString& title, Factory content) {
     button->setFont(bold);
     button->setObjectName(QStringLiteral("NavGroup%1").arg(groups_.size()));
     const int index = static_cast<int>(groups_.size());
-    connect(button, &QPushButton::clicked, this, [this, index] {
+    connect(button, &PanelButton::clicked, this, [this, index] {
         emit titleClicked(index);
         if (open_ == index) {
             closeGroups();

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QList>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <functional>
+
+#include "widgets/PanelButton.h"
 
 // A column of collapsible groups: a bold title bar per group and, under the open group, that
 // group's content, created anew each time the group opens. At most one group is open.
@@ -25,7 +26,6 @@ class NavigationBar : public QWidget {
     void closeGroups();
     int openIndex() const { return open_; }
     QWidget* openContent() const { return content_; }
-    QPushButton* titleButton(int index) const { return groups_.value(index).title; }
 
   signals:
     // A title bar was clicked by the learner.
@@ -35,7 +35,7 @@ class NavigationBar : public QWidget {
 
   private:
     struct Group {
-        QPushButton* title = nullptr;
+        PanelButton* title = nullptr;
         Factory factory;
     };
     QVBoxLayout* layout_;

@@ -84,6 +84,23 @@ TEST(AudioBackendChoice, NoDeviceIsSilent) {
     EXPECT_EQ(capture.readAll(), QByteArray());
 }
 
+// The machine's device opens on a thread of its own: a clip played and a recorder made at once,
+// while it may still be opening, play to their end and see its inputs.
+TEST(AudioBackendChoice, ClipStartedWhileTheDeviceOpensPlaysToTheEnd) {
+    AudioVariable variable("null:10");
+    AudioEngine engine;
+    Player player(engine);
+    Recorder recorder(engine);
+    std::vector<int> finished;
+    QObject::connect(&player, &Player::finished, [&](int slot) { finished.push_back(slot); });
+    ASSERT_TRUE(player.loadMemory(3, mp3Of(tone(1000, 440))));
+    ASSERT_TRUE(player.play(3));
+    EXPECT_EQ(recorder.deviceCount(), 1);
+    EXPECT_EQ(recorder.deviceName(0), "Null Input");
+    ASSERT_GE(waitFor([&] { return !finished.empty(); }, 5000), 0) << "no finished event";
+    EXPECT_EQ(finished, std::vector<int>{3});
+}
+
 // On its own clock the Null backend plays and records at its pace; the events come through
 // the GUI thread's event loop.
 TEST(AudioEngineClock, RealTimePaceDeliversThroughTheEventLoop) {
