@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
     std::vector<double> engine, device, hub, window;
     const char* parts[] = {"", "WorkAreaPan", "sFrameLookBar1", "sStatusBar1"};
     std::vector<double> shown[std::size(parts)];
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 11; ++i) {
         QElapsedTimer clock;
         clock.start();
         auto alone = std::make_unique<AudioEngine>();
@@ -165,14 +165,20 @@ int main(int argc, char** argv) {
             QCoreApplication::processEvents();
         }
     }
-    const double whole = median(shown[0]);
+    // A part's cost: the median of what each round saved without it, against the same round's
+    // whole window.
+    const auto saved = [&shown](size_t p) {
+        std::vector<double> d;
+        for (size_t i = 0; i < shown[0].size(); ++i) d.push_back(shown[0][i] - shown[p][i]);
+        return median(d);
+    };
     std::printf(
         "  profile: hub form %.1f ms (audio engine start alone %.1f ms on the GUI thread, its "
         "device ready after %.1f ms), main window built "
         "%.1f ms, first show %.1f ms (of it the first page %.1f, the navigation bar %.1f, the "
         "status bar %.1f)\n",
-        median(hub), median(engine), median(device), median(window), whole,
-        whole - median(shown[1]), whole - median(shown[2]), whole - median(shown[3]));
+        median(hub), median(engine), median(device), median(window), median(shown[0]), saved(1),
+        saved(2), saved(3));
 
     // Catalogue rebuild with a heartbeat on the GUI thread measuring its longest stall.
     auto program = startProgram(false);

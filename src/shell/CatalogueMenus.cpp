@@ -148,7 +148,13 @@ void CatalogueMenus::onLessonTriggered(QAction* action) {
     emit lessonPicked(kind, pick);
 }
 
+void CatalogueMenus::setFullScreenMenu(QMenu* menu) {
+    fullScreen_ = menu;
+    if (grafted_) graftLessonMenu(*grafted_);
+}
+
 void CatalogueMenus::graftLessonMenu(MenuKind kind) {
+    grafted_ = kind;
     if (!fullScreen_) return;
     QList<QAction*> items = fullScreen_->actions();
     if (items.size() > kGraftPosition &&

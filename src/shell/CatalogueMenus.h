@@ -40,7 +40,8 @@ class CatalogueMenus : public QObject {
 
     // Where the lesson menus are grafted as "选择课程" (item 3), and the user library as
     // "保存单词到" (last item).
-    void setFullScreenMenu(QMenu* menu) { fullScreen_ = menu; }
+    // The full-screen menu may come after a rebuild: it gets the last grafted menu at once.
+    void setFullScreenMenu(QMenu* menu);
     void setUserWordHost(QMenu* menu) { userWordHost_ = menu; }
     // Removes both grafts (shutdown).
     void detachGrafts();
@@ -73,5 +74,6 @@ class CatalogueMenus : public QObject {
     Worker sentenceWorker_;
     bool userBuilding_ = false;
     QPointer<QMenu> fullScreen_;
+    std::optional<MenuKind> grafted_;  // the lesson menu the full-screen menu carries
     QPointer<QMenu> userWordHost_;
 };

@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QFrame>
 #include <QPainter>
+#include <QStaticText>
 #include <QUrl>
 
 namespace {
@@ -69,19 +70,20 @@ FirstPage::FirstPage(QWidget* parent) : QWidget(parent), title_(new ShadowLabel(
     }
 
     contactLine("MakerLabel",
-                QStringLiteral("Vocalo西班牙语 —— 为中文学习者编写的西班牙语入门课程"), 524)
-        ->setTextFormat(Qt::PlainText);  // no link: spares a text document
-    setContacts(QString(), QString());
+                QStringLiteral("Vocalo西班牙语 —— 为中文学习者编写的西班牙语入门课程"), 524,
+                Qt::PlainText);  // no link: spares a text document
 }
 
-QLabel* FirstPage::contactLine(const char* name, const QString& text, int y) {
+QLabel* FirstPage::contactLine(const char* name, const QString& text, int y,
+                               Qt::TextFormat format) {
     auto* label = findChild<QLabel*>(QLatin1String(name));
     if (!label) {
         label = new QLabel(this);
         label->setObjectName(QLatin1String(name));
         label->setGeometry(20, y, 766, 22);
         label->setAlignment(Qt::AlignCenter);
-        label->setTextFormat(Qt::RichText);
+        label->setTextFormat(format);
+        label->show();  // made after the page may already be showing
         connect(label, &QLabel::linkActivated, this, [this](const QString& link) {
             if (link == QStringLiteral("help:")) {
                 emit helpRequested();
@@ -121,8 +123,13 @@ void ShadowLabel::setShadow(const QColor& color) {
 void ShadowLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setFont(font());
+    // One layout drawn twice, the shadow under the text.
+    QStaticText line(text());
+    line.setTextFormat(Qt::PlainText);
+    line.prepare(QTransform(), font());
+    const QPointF at((width() - line.size().width()) / 2, (height() - line.size().height()) / 2);
     p.setPen(shadow_);
-    p.drawText(rect().translated(3, 3), Qt::AlignCenter, text());
+    p.drawStaticText(at + QPointF(3, 3), line);
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(rect(), Qt::AlignCenter, text());
+    p.drawStaticText(at, line);
 }

@@ -30,7 +30,8 @@ class FirstPage : public QWidget {
     QToolButton* button(int choice) const { return buttons_[choice - 1]; }
     ShadowLabel* title() const { return title_; }
     void setTitleShadow(const QColor& color);
-    // The contact lines: the home page, the feedback mail link and the help as support.
+    // The contact lines: the home page, the feedback mail link and the help as support; they
+    // appear once set (the main window sets them when it is first shown).
     void setContacts(const QString& homePage, const QString& feedbackLink);
 
   signals:
@@ -38,7 +39,8 @@ class FirstPage : public QWidget {
     void helpRequested();
 
   private:
-    QLabel* contactLine(const char* name, const QString& text, int y);
+    QLabel* contactLine(const char* name, const QString& text, int y,
+                        Qt::TextFormat format = Qt::RichText);
 
     ShadowLabel* title_;
     QToolButton* buttons_[5];

@@ -111,12 +111,6 @@ TMainForm::TMainForm(TAboutForm& hub, QWidget* parent)
           this)),
       userWordMenu_(new QMenu(this)) {
     setObjectName(QStringLiteral("MainForm"));
-    // Created once; only shown and hidden afterwards. Its host is the frame showing when that
-    // frame feeds it.
-    fullScreen_ = new TFullScreenForm(hub.state(), [this]() -> FullScreenHost* {
-        return current_ ? current_->fullScreenHost() : nullptr;
-    });
-    catalogue_->setFullScreenMenu(fullScreen_->popupMenu());
     // The lesson databases are bound here and opened when first used.
     auto& db = Databases::instance();
     db.bind("Foreign_Voice", "data\\VoiceDB.dat", Databases::Access::ReadOnly);
@@ -200,8 +194,20 @@ void TMainForm::popupUserWordMenu(QWidget* below) {
     userWordMenu_->popup(below->mapToGlobal(QPoint(0, below->height())));
 }
 
-FullScreenWindow* TMainForm::fullScreen() {
+TFullScreenForm* TMainForm::fullScreenForm() {
+    // Made when a frame first asks for it, not with the first page; then only shown and hidden.
+    // Its host is the frame showing when that frame feeds it.
+    if (!fullScreen_) {
+        fullScreen_ = new TFullScreenForm(hub_.state(), [this]() -> FullScreenHost* {
+            return current_ ? current_->fullScreenHost() : nullptr;
+        });
+        catalogue_->setFullScreenMenu(fullScreen_->popupMenu());
+    }
     return fullScreen_;
+}
+
+FullScreenWindow* TMainForm::fullScreen() {
+    return fullScreenForm();
 }
 
 QTimer* TMainForm::timer(const QString& name) {
@@ -610,7 +616,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     closeFrame(previous_);
     closeFrame(current_);
     timerJS_.stop();
-    fullScreen_->hide();
+    if (fullScreen_) fullScreen_->hide();
     if (help_) help_->close();
     event->accept();
 }

@@ -74,7 +74,7 @@ class TMainForm : public QMainWindow, public ShellHost {
     FirstPage* firstPage() const { return firstPage_; }
     BalloonHint* balloon() const { return balloon_; }
     HelpViewer* helpViewer() const { return help_; }
-    TFullScreenForm* fullScreenForm() const { return fullScreen_; }
+    TFullScreenForm* fullScreenForm();
     FrameContext& frameContext() { return context_; }
     QTimer* timer(const QString& name);
 
@@ -113,7 +113,7 @@ class TMainForm : public QMainWindow, public ShellHost {
     FirstPage* firstPage_;
     BalloonHint* balloon_;
     HelpViewer* help_ = nullptr;
-    TFullScreenForm* fullScreen_;
+    TFullScreenForm* fullScreen_ = nullptr;
     CatalogueMenus* catalogue_;
     QMenu* userWordMenu_;
     QLabel* timeLabel_ = nullptr;

@@ -130,12 +130,15 @@ TEST_F(CatalogueTest, BookWithoutItsFileIsReportedAndNothingBound) {
 }
 
 TEST_F(CatalogueTest, LessonMenuIsGraftedIntoTheFullScreenMenuOnce) {
+    const auto fill = [](QMenu& menu) {
+        for (const char* caption : {"自动播放", "停止播放"})
+            menu.addAction(QString::fromUtf8(caption));
+        menu.addSeparator();
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("返回(ESC)"));
+    };
     QMenu fullScreen;
-    for (const char* caption : {"自动播放", "停止播放"})
-        fullScreen.addAction(QString::fromUtf8(caption));
-    fullScreen.addSeparator();
-    fullScreen.addSeparator();
-    fullScreen.addAction(QStringLiteral("返回(ESC)"));
+    fill(fullScreen);
     main().catalogue().setFullScreenMenu(&fullScreen);
     main().openModule(Shell::WordFrame01);
     main().catalogue().waitForWorkers();
@@ -145,6 +148,15 @@ TEST_F(CatalogueTest, LessonMenuIsGraftedIntoTheFullScreenMenuOnce) {
               (QStringList{"自动播放", "停止播放", "-", "选择课程", "-", "返回(ESC)"}));
     EXPECT_EQ(fullScreen.actions()[3]->objectName(), "SelectLesson");
     EXPECT_EQ(fullScreen.actions()[3]->menu(), main().catalogue().menu(MenuKind::Word));
+    main().catalogue().detachGrafts();
+
+    // A full-screen menu made after the rebuild gets the lesson menu when it is handed over.
+    QMenu late;
+    fill(late);
+    main().catalogue().setFullScreenMenu(&late);
+    EXPECT_EQ(captions(&late),
+              (QStringList{"自动播放", "停止播放", "-", "选择课程", "-", "返回(ESC)"}));
+    EXPECT_EQ(late.actions()[3]->menu(), main().catalogue().menu(MenuKind::Word));
     main().catalogue().detachGrafts();
     main().catalogue().setFullScreenMenu(nullptr);
 }

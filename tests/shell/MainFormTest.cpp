@@ -236,6 +236,8 @@ TEST_F(MainFormTest, StudyTimeAndFeedbackTexts) {
                     .contains("href=\"" + main().homePage() + "\""));
     EXPECT_TRUE(
         main().firstPage()->findChild<QLabel*>("SupportLabel")->text().contains("href=\"help:\""));
+    for (const char* line : {"MakerLabel", "HomePageLabel", "MailLabel", "SupportLabel"})
+        EXPECT_TRUE(main().firstPage()->findChild<QLabel*>(line)->isVisible()) << line;
     EXPECT_TRUE(link.contains("subject=《Vocalo西班牙语》用户反馈信息"));
     EXPECT_TRUE(link.contains("Zelkor软件，您好！%0D%0A%0D%0A     日    期：2026年03月07日%0D%0A"));
     EXPECT_TRUE(link.contains(
