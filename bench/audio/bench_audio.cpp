@@ -5,9 +5,13 @@
 #include "audio/AudioStream.h"
 #include "audio/NullBackend.h"
 #include "audio/Player.h"
+#include "components/ClipRoutine.h"
+#include "core/ProgramFolder.h"
+#include "core/Settings.h"
 
 #include <mpg123.h>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -79,22 +83,15 @@ double mpg123FirstFrame(const QByteArray& mp3, int runs) {
     return median(times);
 }
 
-// What a frame's clip routine does with the player, the clip file already written: from the
-// stop of the slot to play() returning with the first buffer in the voice's ring, live for the
-// next output callback. The engine runs on the Null device at real-time pace, so the decode
+// A frame's clip routine from its call to play() returning with the first buffer in the voice's
+// ring, live for the next output callback: the slot stopped, the clip file rewritten, the clip
+// loaded and started. The engine runs on the Null device at real-time pace, so the decode
 // worker and the service thread compete with the routine as they would in the program.
-double clipStartMedian(Player& player, const QString& path, double tempo, int runs) {
+double clipStartMedian(ClipRoutine& routine, const QByteArray& clip, int tempo, int runs) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         const auto start = Clock::now();
-        if (player.status(3) != Player::Idle) {
-            player.stop(3);
-            player.close(3);
-        }
-        player.loadFile(3, path);
-        player.setVolume(3, 100);
-        player.setTempo(3, tempo);
-        player.play(3);
+        routine.play(clip, false, tempo);
         times.push_back(msSince(start));
         QThread::msleep(30);  // the clip plays on, its decoding under way, until replaced
     }
@@ -103,29 +100,24 @@ double clipStartMedian(Player& player, const QString& path, double tempo, int ru
 
 void clipStart(int runs) {
     QTemporaryDir dir;
+    ProgramFolder::setRoot(dir.path());
+    QDir(dir.path()).mkpath(QStringLiteral("Temp"));
+    Settings settings(dir.filePath(QStringLiteral("Config.ini")));
     const QByteArray shortClip = encodeMp3(material(4));
     const QByteArray longClip = encodeMp3(material(30));
-    const auto written = [&](const char* name, const QByteArray& bytes) {
-        QFile file(dir.filePath(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return file.fileName();
-    };
-    const QString shortPath = written("short.mp3", shortClip);
-    const QString longPath = written("long.mp3", longClip);
     const double floor = mpg123FirstFrame(shortClip, runs);
-
     NullBackend::Options options;
     options.speed = 1;
     AudioEngine engine(std::make_unique<NullBackend>(options));
     Player player(engine);
+    ClipRoutine routine(player, settings);
     // Warm-up: the first loads of a size grow the heap; that is not what a learner waits for.
-    for (const QString& path : {shortPath, longPath}) clipStartMedian(player, path, 0, 5);
+    for (const QByteArray& clip : {shortClip, longClip}) clipStartMedian(routine, clip, 0, 5);
     double worstShort = 0, worstRatio = 0;
-    for (double tempo : {0.0, -50.0, 50.0}) {
-        const double shortMs = clipStartMedian(player, shortPath, tempo, runs);
-        const double longMs = clipStartMedian(player, longPath, tempo, runs);
-        std::printf("clip start tempo %+.0f: 4 s %.2f ms, 30 s %.2f ms median\n", tempo, shortMs,
+    for (int tempo : {0, -50, 50}) {
+        const double shortMs = clipStartMedian(routine, shortClip, tempo, runs);
+        const double longMs = clipStartMedian(routine, longClip, tempo, runs);
+        std::printf("clip start tempo %+d: 4 s %.2f ms, 30 s %.2f ms median\n", tempo, shortMs,
                     longMs);
         worstShort = std::max(worstShort, shortMs);
         worstRatio = std::max(worstRatio, longMs / shortMs);

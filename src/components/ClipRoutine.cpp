@@ -30,15 +30,13 @@ bool ClipRoutine::play(const QByteArray& clip, bool mute, int tempo,
     const QString path = filePath();
     if (QFile::exists(path)) QFile::remove(path);
     if (beforeWrite) beforeWrite();
+    // The clip keeps its copy on disk, but the player gets the bytes already in hand: reading
+    // them back made a long clip start later than a short one, and an unwritable file changes
+    // nothing.
     QFile file(path);
-    const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(clip) == clip.size() && file.flush();
+    if (file.open(QIODevice::WriteOnly)) file.write(clip);
     file.close();
-    if (written && player.loadFile(kSlot, path)) {
-        startSlot(player, mute, tempo);
-        return true;
-    }
-    if (clip.isEmpty() || !player.loadMemory(kSlot, clip)) return false;
+    if (!player.loadMemory(kSlot, clip)) return false;
     startSlot(player, mute, tempo);
     return true;
 }
