@@ -24,6 +24,8 @@ constexpr ButtonPlace kButtons[] = {{"Main_SpeedButton_02", "单词初记", 130,
                                     {"Main_SpeedButton_04", "朗读句子", 130, 357, 4},
                                     {"Main_SpeedButton_05", "语音复读", 513, 357, 5}};
 
+constexpr int kLineGap = 5;  // between contact lines, 24 px apart
+
 QFrame* separator(QWidget* parent, int y) {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
@@ -70,18 +72,18 @@ FirstPage::FirstPage(QWidget* parent) : QWidget(parent), title_(new ShadowLabel(
     }
 
     contactLine("MakerLabel",
-                QStringLiteral("Vocalo西班牙语 —— 为中文学习者编写的西班牙语入门课程"), 524,
-                Qt::PlainText);  // no link: spares a text document
+                QStringLiteral("Vocalo西班牙语 —— 为中文学习者编写的西班牙语入门课程"),
+                QRect(20, 525, 766, 22), Qt::PlainText);
 }
 
-QLabel* FirstPage::contactLine(const char* name, const QString& text, int y,
+QLabel* FirstPage::contactLine(const char* name, const QString& text, QRect place,
                                Qt::TextFormat format) {
     auto* label = findChild<QLabel*>(QLatin1String(name));
     if (!label) {
         label = new QLabel(this);
         label->setObjectName(QLatin1String(name));
-        label->setGeometry(20, y, 766, 22);
-        label->setAlignment(Qt::AlignCenter);
+        label->setGeometry(place);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setTextFormat(format);
         label->show();  // made after the page may already be showing
         connect(label, &QLabel::linkActivated, this, [this](const QString& link) {
@@ -97,18 +99,20 @@ QLabel* FirstPage::contactLine(const char* name, const QString& text, int y,
 }
 
 void FirstPage::setContacts(const QString& homePage, const QString& feedbackLink) {
-    const auto link = [](const QString& target, const QString& text) {
-        return QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), text);
+    const auto line = [](const QString& caption, const QString& target, const QString& text,
+                         int gap) {
+        return QStringLiteral("<div style=\"margin-top:%1px\">%2<a href=\"%3\">%4</a></div>")
+            .arg(gap)
+            .arg(caption, target.toHtmlEscaped(), text);
     };
-    contactLine("HomePageLabel",
-                QStringLiteral("软件主页：") + link(homePage, QStringLiteral("打开主页")), 548);
-    contactLine("MailLabel",
-                QStringLiteral("用户反馈：") + link(feedbackLink, QStringLiteral("写反馈邮件")),
-                572);
-    contactLine("SupportLabel",
-                QStringLiteral("技术支持：") +
-                    link(QStringLiteral("help:"), QStringLiteral("打开软件帮助")),
-                596);
+    // One document for the three lines: a label's text document costs more than its text.
+    contactLine("ContactLabel",
+                line(QStringLiteral("软件主页："), homePage, QStringLiteral("打开主页"), 0) +
+                    line(QStringLiteral("用户反馈："), feedbackLink, QStringLiteral("写反馈邮件"),
+                         kLineGap) +
+                    line(QStringLiteral("技术支持："), QStringLiteral("help:"),
+                         QStringLiteral("打开软件帮助"), kLineGap),
+                QRect(20, 548, 766, 72));
 }
 
 void FirstPage::setTitleShadow(const QColor& color) {

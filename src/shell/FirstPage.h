@@ -39,7 +39,7 @@ class FirstPage : public QWidget {
     void helpRequested();
 
   private:
-    QLabel* contactLine(const char* name, const QString& text, int y,
+    QLabel* contactLine(const char* name, const QString& text, QRect place,
                         Qt::TextFormat format = Qt::RichText);
 
     ShadowLabel* title_;

@@ -229,14 +229,10 @@ TEST_F(MainFormTest, StudyTimeAndFeedbackTexts) {
     const QString link = TMainForm::feedbackMailLink(main().feedbackAddress(), QDate(2026, 3, 7));
     EXPECT_TRUE(link.startsWith("mailto:ayuda@vocalo.test?"));
     EXPECT_TRUE(main().homePage().endsWith("/Help/Main.htm"));
-    EXPECT_TRUE(main()
-                    .firstPage()
-                    ->findChild<QLabel*>("HomePageLabel")
-                    ->text()
-                    .contains("href=\"" + main().homePage() + "\""));
-    EXPECT_TRUE(
-        main().firstPage()->findChild<QLabel*>("SupportLabel")->text().contains("href=\"help:\""));
-    for (const char* line : {"MakerLabel", "HomePageLabel", "MailLabel", "SupportLabel"})
+    const QLabel* contacts = main().firstPage()->findChild<QLabel*>("ContactLabel");
+    EXPECT_TRUE(contacts->text().contains("href=\"" + main().homePage() + "\""));
+    EXPECT_TRUE(contacts->text().contains("href=\"help:\""));
+    for (const char* line : {"MakerLabel", "ContactLabel"})
         EXPECT_TRUE(main().firstPage()->findChild<QLabel*>(line)->isVisible()) << line;
     EXPECT_TRUE(link.contains("subject=《Vocalo西班牙语》用户反馈信息"));
     EXPECT_TRUE(link.contains("Zelkor软件，您好！%0D%0A%0D%0A     日    期：2026年03月07日%0D%0A"));
