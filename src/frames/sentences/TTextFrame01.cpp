@@ -1,10 +1,10 @@
 #include "frames/sentences/TTextFrame01.h"
 
 #include "components/BookDatabase.h"
+#include "components/BrowseControl.h"
 #include "components/ClipRoutine.h"
 #include "components/LessonHint.h"
 #include "components/ModeButtons.h"
-#include "components/ShellHost.h"
 #include "components/ShellState.h"
 #include "components/WordSettingsStrip.h"
 #include "core/Settings.h"
@@ -17,7 +17,6 @@
 #include "widgets/Fonts.h"
 
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,7 +40,7 @@ TTextFrame01::TTextFrame01(FrameContext& context, QWidget* parent)
       hint_(new LessonHint(this, strip_->lessonLabel)),
       pages_(new QStackedWidget(this)) {
     setLessonLabel(strip_->lessonLabel, MenuKind::Sentence);
-    hint_->setSuppressed([this] { return fullScreenShowing(); });
+    hint_->setSuppressed([this] { return browsing_->fullScreenShowing(); });
     pages_->setObjectName(QStringLiteral("sPageControl1"));
     setupTimer(timer1_, "Timer1", 200);
     setupTimer(speakTimer_, "Speak_Timer", 100);
@@ -92,18 +91,13 @@ void TTextFrame01::buildControls() {
     browse_->grid->setModel(model_);
     browse_->grid->setFont(spanishFont(14));
     browse_->fitColumns();
-    connect(browse_->grid, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex& index) { gridRowClicked(index.row()); });
-    connect(browse_->grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (!syncingGrid_ && current.isValid()) table_.moveTo(current.row() + 1);
-            });
+    browsing_ = new BrowseControl(
+        context_, table_, *browse_, *strip_, [this] { return pages_->currentIndex() == 0; }, this);
+    connect(browsing_, &BrowseControl::rowClickedAgain, this, [this] { speak(0); });
     connect(browse_->play, &QPushButton::clicked, this, &TTextFrame01::sBitBtn1Click);
     connect(browse_->stop, &QPushButton::clicked, this, &TTextFrame01::sBitBtn3Click);
     connect(browse_->prior, &QPushButton::clicked, this, &TTextFrame01::sBitBtn4Click);
     connect(browse_->next, &QPushButton::clicked, this, &TTextFrame01::sBitBtn5Click);
-    connect(browse_->fullScreen, &QToolButton::clicked, this, &TTextFrame01::showFullScreen);
-    connect(browse_, &BrowsePage::textAreaDoubleClicked, this, &TTextFrame01::showFullScreen);
 
     modes_ = new ModeButtons({QStringLiteral("浏览句子"), QStringLiteral("输入练习")}, this);
     connect(modes_, &ModeButtons::chosen, this, [this](int mode) { modeButtonClick(mode); });
@@ -252,25 +246,14 @@ void TTextFrame01::browseDisplayAtLoad() {
     browse_->text->setText(table_.text("JuZi"));
     browse_->meaning->setText(table_.text("JuYi"));
     browse_->position->setText(position());
-    browse_->play->setEnabled(true);
-    browse_->play->show();
-    browse_->pauseButton->hide();
-    browse_->stop->setEnabled(false);
-    browse_->prior->setEnabled(false);
-    browse_->next->setEnabled(true);
-    showOnFullScreen(true);
-    focusBrowse();
-    lastClickedRow_ = table_.recNo();
-    selectCurrentRow();
+    browsing_->showAtLoad();
 }
 
 void TTextFrame01::browseDisplayOnScroll() {
     browse_->text->setText(table_.text("JuZi"));
     browse_->meaning->setText(table_.text("JuYi"));
     browse_->position->setText(position());
-    showOnFullScreen(false);
-    setBrowseNavigation();
-    selectCurrentRow();
+    browsing_->showOnMove();
     if (!context_.state.autoPlay()) {
         speakTimer_.setInterval(500);
         speakTimer_.start();
@@ -286,33 +269,8 @@ void TTextFrame01::afterScroll() {
     }
 }
 
-void TTextFrame01::selectCurrentRow() {
-    if (table_.isEmpty()) return;
-    syncingGrid_ = true;
-    const QModelIndex index = model_->index(table_.recNo() - 1, 0);
-    browse_->grid->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    browse_->grid->scrollTo(index);
-    syncingGrid_ = false;
-}
-
-void TTextFrame01::setBrowseNavigation() {
-    if (context_.state.autoPlay()) {
-        browse_->prior->setEnabled(false);
-        browse_->next->setEnabled(false);
-        return;
-    }
-    browse_->prior->setEnabled(table_.recNo() > 1);
-    browse_->next->setEnabled(table_.recNo() < table_.recordCount());
-}
-
 void TTextFrame01::gridRowClicked(int row) {
-    if (row + 1 == lastClickedRow_) {
-        speak(0);
-        return;
-    }
-    lastClickedRow_ = row + 1;
-    table_.moveTo(row + 1);
+    browsing_->clickRow(row);
 }
 
 bool TTextFrame01::speak(int voice) {
@@ -321,75 +279,27 @@ bool TTextFrame01::speak(int voice) {
                                strip_->mute->isChecked(), strip_->speed->value());
 }
 
-void TTextFrame01::setAutoPlayControls(bool playing) {
-    browse_->play->setEnabled(!playing);
-    browse_->stop->setEnabled(playing);
-    strip_->setEnabled(!playing);
-    if (FullScreenWindow* f = fullScreen()) f->syncMenu(playing);
-}
-
 void TTextFrame01::sBitBtn1Click() {
     // A clip started by hand is cut off; the player reports no end for it, so nothing is swallowed.
     context_.clips.stop();
     speakTimer_.stop();
-    setAutoPlayControls(true);
-    browse_->prior->setEnabled(false);
-    browse_->next->setEnabled(false);
-    focusBrowse();
+    browsing_->enterAutoPlay();
     cycle_->start();
 }
 
 void TTextFrame01::sBitBtn3Click() {
-    browse_->play->setText(QStringLiteral("播 放"));
-    context_.state.setAutoPlay(false);
-    setAutoPlayControls(false);
-    setBrowseNavigation();
-    context_.clips.stop();
-    focusBrowse();
+    browsing_->stopAutoPlay();
 }
 
 void TTextFrame01::sBitBtn4Click() {
-    table_.prior();
-    setBrowseNavigation();
-    focusBrowse();
+    browsing_->prior();
 }
 
 void TTextFrame01::sBitBtn5Click() {
-    table_.next();
-    setBrowseNavigation();
-    focusBrowse();
+    browsing_->next();
 }
 
 // ---- full-screen window --------------------------------------------------------------------
-
-FullScreenWindow* TTextFrame01::fullScreen() const {
-    return context_.host.fullScreen();
-}
-
-bool TTextFrame01::fullScreenShowing() const {
-    const FullScreenWindow* f = fullScreen();
-    return f && f->isShowing();
-}
-
-void TTextFrame01::showFullScreen() {
-    if (FullScreenWindow* f = fullScreen()) f->showFor();
-}
-
-void TTextFrame01::showOnFullScreen(bool withLesson) {
-    if (!fullScreenShowing()) return;
-    FullScreenWindow* f = fullScreen();
-    if (withLesson) f->setLesson(strip_->lessonLabel->text());
-    f->setTexts(browse_->text->text(), browse_->meaning->text());
-    f->setPosition(fullScreenPosition());
-}
-
-void TTextFrame01::focusBrowse() {
-    if (fullScreenShowing()) {
-        fullScreen()->takeFocus();
-    } else if (pages_->currentIndex() == 0) {
-        browse_->grid->setFocus();
-    }
-}
 
 void TTextFrame01::pressPlay() {
     if (pages_->currentIndex() == 0 && browse_->play->isEnabled()) sBitBtn1Click();
@@ -405,7 +315,7 @@ QString TTextFrame01::fullScreenMeaning() const {
     return browse_->meaning->text();
 }
 QString TTextFrame01::fullScreenPosition() const {
-    return QStringLiteral("%1/%2").arg(table_.recNo()).arg(table_.recordCount());
+    return browsing_->fullScreenPosition();
 }
 
 // ---- practice host -------------------------------------------------------------------------
@@ -445,13 +355,7 @@ void TTextFrame01::resizeEvent(QResizeEvent* event) {
 }
 
 void TTextFrame01::lessonPicked(MenuKind) {
-    if (context_.state.autoPlay()) {
-        if (fullScreenShowing()) {
-            fullScreen()->stopCommand();
-        } else {
-            sBitBtn3Click();
-        }
-    }
+    browsing_->stopForNewLesson([this] { sBitBtn3Click(); });
     timer1_.start();
 }
 

@@ -9,7 +9,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-class FullScreenWindow;
+class BrowseControl;
 class LessonHint;
 class ModeButtons;
 class SentenceBrowsePage;
@@ -103,14 +103,6 @@ class TTextFrame01 : public StudyFrame, public DrillHost, public FullScreenHost 
     void browseDisplayAtLoad();
     void browseDisplayOnScroll();
     void afterScroll();
-    void selectCurrentRow();
-    void setBrowseNavigation();
-    void setAutoPlayControls(bool playing);
-    void focusBrowse();
-    void showOnFullScreen(bool withLesson);
-    void showFullScreen();
-    FullScreenWindow* fullScreen() const;
-    bool fullScreenShowing() const;
     QString position() const;
     Settings& settings() const { return context_.settings; }
 
@@ -119,6 +111,7 @@ class TTextFrame01 : public StudyFrame, public DrillHost, public FullScreenHost 
     ModeButtons* modes_ = nullptr;
     QStackedWidget* pages_;
     SentenceBrowsePage* browse_ = nullptr;
+    BrowseControl* browsing_ = nullptr;
     SentencePracticePage* practice_ = nullptr;
     SentenceDrill* drill_ = nullptr;
     WorkingTableModel* model_ = nullptr;
@@ -128,8 +121,6 @@ class TTextFrame01 : public StudyFrame, public DrillHost, public FullScreenHost 
 
     int mode_ = Browse;
     int total_ = 0;
-    int lastClickedRow_ = 0;
     bool loading_ = false;  // the settings controls' rules do nothing while set
     bool requeue_ = false;
-    bool syncingGrid_ = false;
 };

@@ -1,5 +1,6 @@
 #include "frames/words/TWordFrame01.h"
 
+#include "components/BrowseControl.h"
 #include "components/ClipRoutine.h"
 #include "components/LessonHint.h"
 #include "components/ModeButtons.h"
@@ -17,7 +18,6 @@
 #include "frames/words/WordFollowPage.h"
 #include "store/WorkingTableModel.h"
 
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -45,19 +45,6 @@ TWordFrame01::TWordFrame01(FrameContext& context, QWidget* parent)
 
 TWordFrame01::~TWordFrame01() = default;
 
-FullScreenWindow* TWordFrame01::fullScreen() const {
-    return context_.host.fullScreen();
-}
-
-bool TWordFrame01::fullScreenShowing() const {
-    const FullScreenWindow* f = fullScreen();
-    return f && f->isShowing();
-}
-
-void TWordFrame01::showFullScreen() {
-    if (FullScreenWindow* f = fullScreen()) f->showFor();
-}
-
 void TWordFrame01::buildControls() {
     browse_ = new WordBrowsePage(pages_);
     follow_ = new WordFollowPage(pages_);
@@ -77,18 +64,13 @@ void TWordFrame01::buildControls() {
                                    {{"DanCi", "单词"}, {"CiXing", "词性"}, {"CiYi", "词意"}}, this);
     browse_->grid->setModel(model_);
     browse_->fitColumns();
-    connect(browse_->grid, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex& index) { gridRowClicked(index.row()); });
-    connect(browse_->grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (!syncingGrid_ && current.isValid()) table_.moveTo(current.row() + 1);
-            });
+    browsing_ = new BrowseControl(
+        context_, table_, *browse_, *strip_, [this] { return pages_->currentIndex() == 0; }, this);
+    connect(browsing_, &BrowseControl::rowClickedAgain, this, [this] { speak(0); });
     connect(browse_->play, &QPushButton::clicked, this, &TWordFrame01::sBitBtn1Click);
     connect(browse_->stop, &QPushButton::clicked, this, &TWordFrame01::sBitBtn3Click);
     connect(browse_->prior, &QPushButton::clicked, this, &TWordFrame01::sBitBtn4Click);
     connect(browse_->next, &QPushButton::clicked, this, &TWordFrame01::sBitBtn5Click);
-    connect(browse_->fullScreen, &QToolButton::clicked, this, &TWordFrame01::showFullScreen);
-    connect(browse_, &BrowsePage::textAreaDoubleClicked, this, &TWordFrame01::showFullScreen);
     connect(browse_->saveWord, &QPushButton::clicked, this,
             [this] { context_.host.popupUserWordMenu(browse_->saveWord); });
     panel_ = new RecordingPanel(RecordingPanel::Form::VoiceRepeat, context_.recorder,
@@ -262,26 +244,7 @@ void TWordFrame01::browseDisplayAtLoad() {
     const QString meaning = table_.text("CiYi");
     browse_->meaning->setText(meaning.isEmpty() ? QStringLiteral("无") : meaning);
     browse_->position->setText(position());
-    browse_->play->setEnabled(true);
-    browse_->play->show();
-    browse_->pauseButton->hide();
-    browse_->stop->setEnabled(false);
-    browse_->prior->setEnabled(false);
-    browse_->next->setEnabled(true);
-    showOnFullScreen(true);
-    focusBrowse();
-    lastClickedRow_ = table_.recNo();
-    selectCurrentRow();
-}
-
-void TWordFrame01::selectCurrentRow() {
-    if (table_.isEmpty()) return;
-    syncingGrid_ = true;
-    const QModelIndex index = model_->index(table_.recNo() - 1, 0);
-    browse_->grid->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    browse_->grid->scrollTo(index);
-    syncingGrid_ = false;
+    browsing_->showAtLoad();
 }
 
 void TWordFrame01::browseDisplayOnScroll() {
@@ -289,38 +252,10 @@ void TWordFrame01::browseDisplayOnScroll() {
     browse_->meaning->setText(
         WordLesson::meaningText(table_.value("CiXing"), table_.value("CiYi")));
     browse_->position->setText(position());
-    showOnFullScreen(false);
-    setBrowseNavigation();
-    selectCurrentRow();
+    browsing_->showOnMove();
     if (!context_.state.autoPlay()) {
         speakTimer_.setInterval(500);
         speakTimer_.start();
-    }
-}
-
-void TWordFrame01::setBrowseNavigation() {
-    if (context_.state.autoPlay()) {
-        browse_->prior->setEnabled(false);
-        browse_->next->setEnabled(false);
-        return;
-    }
-    browse_->prior->setEnabled(table_.recNo() > 1);
-    browse_->next->setEnabled(table_.recNo() < table_.recordCount());
-}
-
-void TWordFrame01::showOnFullScreen(bool withLesson) {
-    if (!fullScreenShowing()) return;
-    FullScreenWindow* f = fullScreen();
-    if (withLesson) f->setLesson(strip_->lessonLabel->text());
-    f->setTexts(browse_->text->text(), browse_->meaning->text());
-    f->setPosition(QStringLiteral("%1/%2").arg(table_.recNo()).arg(table_.recordCount()));
-}
-
-void TWordFrame01::focusBrowse() {
-    if (fullScreenShowing()) {
-        fullScreen()->takeFocus();
-    } else if (pages_->currentIndex() == 0) {
-        browse_->grid->setFocus();
     }
 }
 
@@ -352,12 +287,7 @@ void TWordFrame01::moveWordToBack() {
 }
 
 void TWordFrame01::gridRowClicked(int row) {
-    if (row + 1 == lastClickedRow_) {
-        speak(0);
-        return;
-    }
-    lastClickedRow_ = row + 1;
-    table_.moveTo(row + 1);
+    browsing_->clickRow(row);
 }
 
 void TWordFrame01::speak(int voice) {
@@ -367,40 +297,21 @@ void TWordFrame01::speak(int voice) {
                         [this] { panel_->setSpectrumOn(false); });
 }
 
-void TWordFrame01::setAutoPlayControls(bool playing) {
-    browse_->play->setEnabled(!playing);
-    browse_->stop->setEnabled(playing);
-    strip_->setEnabled(!playing);
-    if (FullScreenWindow* f = fullScreen()) f->syncMenu(playing);
-}
-
 void TWordFrame01::sBitBtn1Click() {
-    setAutoPlayControls(true);
-    browse_->prior->setEnabled(false);
-    browse_->next->setEnabled(false);
-    focusBrowse();
+    browsing_->enterAutoPlay();
     cycle_->start();
 }
 
 void TWordFrame01::sBitBtn3Click() {
-    browse_->play->setText(QStringLiteral("播 放"));
-    context_.state.setAutoPlay(false);
-    setAutoPlayControls(false);
-    setBrowseNavigation();
-    context_.clips.stop();
-    focusBrowse();
+    browsing_->stopAutoPlay();
 }
 
 void TWordFrame01::sBitBtn4Click() {
-    table_.prior();
-    setBrowseNavigation();
-    focusBrowse();
+    browsing_->prior();
 }
 
 void TWordFrame01::sBitBtn5Click() {
-    table_.next();
-    setBrowseNavigation();
-    focusBrowse();
+    browsing_->next();
 }
 
 void TWordFrame01::pressPlay() {
@@ -421,7 +332,7 @@ QString TWordFrame01::fullScreenMeaning() const {
     return browse_->meaning->text();
 }
 QString TWordFrame01::fullScreenPosition() const {
-    return QStringLiteral("%1/%2").arg(table_.recNo()).arg(table_.recordCount());
+    return browsing_->fullScreenPosition();
 }
 
 // ---- follow-read ---------------------------------------------------------------------------
@@ -512,17 +423,11 @@ bool TWordFrame01::mainWindowKey(int key) {
 // ---- hint, lesson setter, close ------------------------------------------------------------
 
 bool TWordFrame01::hintSuppressed() const {
-    return fullScreenShowing();
+    return browsing_->fullScreenShowing();
 }
 
 void TWordFrame01::lessonPicked(MenuKind) {
-    if (context_.state.autoPlay()) {
-        if (fullScreenShowing()) {
-            fullScreen()->stopCommand();
-        } else {
-            sBitBtn3Click();
-        }
-    }
+    browsing_->stopForNewLesson([this] { sBitBtn3Click(); });
     timer1_.start();
 }
 

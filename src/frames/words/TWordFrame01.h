@@ -6,7 +6,7 @@
 
 #include <QTimer>
 
-class FullScreenWindow;
+class BrowseControl;
 class RecordingPanel;
 class SpellingDrill;
 class SpellingPage;
@@ -87,22 +87,15 @@ class TWordFrame01 : public WordFrameBase, public FullScreenHost {
     void showBrowseDefaults();
     void browseDisplayAtLoad();
     void browseDisplayOnScroll();
-    void selectCurrentRow();
-    void setBrowseNavigation();
     void followLoad(int recordWZ);
     void followDisplay(bool onMove);
     void setFollowNavigation();
     void clearDisplays();
-    void focusBrowse();
-    void showOnFullScreen(bool withLesson);
-    void setAutoPlayControls(bool playing);
-    void showFullScreen();
-    FullScreenWindow* fullScreen() const;
-    bool fullScreenShowing() const;
     QString position() const;
 
     WorkingTableModel* model_ = nullptr;
     WordBrowsePage* browse_ = nullptr;
+    BrowseControl* browsing_ = nullptr;
     WordFollowPage* follow_ = nullptr;
     WordByWordPage* wordByWordPage_ = nullptr;
     SpellingPage* spellingPage_ = nullptr;
@@ -111,8 +104,6 @@ class TWordFrame01 : public WordFrameBase, public FullScreenHost {
     RecordingPanel* panel_ = nullptr;
     RepeatCycle* cycle_ = nullptr;
 
-    bool syncingGrid_ = false;
     bool requeue_ = false;
-    int lastClickedRow_ = 0;
     QStringList neighbours_;
 };
