@@ -46,3 +46,35 @@ QToolButton* pageButton(const QString& name, const QString& text, QWidget* paren
     b->setMinimumSize(84, 34);
     return b;
 }
+
+QHBoxLayout* subModeRow(const char* const (&captions)[3], const QString& prefix,
+                        QRadioButton* (&buttons)[3], QWidget* parent,
+                        const std::function<void(int)>& chosen) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(18);
+    for (int i = 0; i < 3; ++i) {
+        auto* r = buttons[i] = new QRadioButton(QString::fromUtf8(captions[i]), parent);
+        r->setObjectName(QStringLiteral("%1_sRadioButton%2").arg(prefix).arg(i + 1));
+        QObject::connect(r, &QRadioButton::toggled, parent, [chosen, i](bool on) {
+            if (on) chosen(i + 1);
+        });
+        row->addWidget(r);
+    }
+    row->addStretch(1);
+    return row;
+}
+
+int checkedSubMode(QRadioButton* const (&buttons)[3]) {
+    for (int i = 0; i < 3; ++i)
+        if (buttons[i]->isChecked()) return i + 1;
+    return 1;
+}
+
+QHBoxLayout* counterRow(QLabel* done, QLabel* count, QWidget* button) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(done);
+    row->addWidget(count);
+    row->addStretch(1);
+    row->addWidget(button);
+    return row;
+}

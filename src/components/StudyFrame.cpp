@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QMap>
 #include <QMouseEvent>
 
@@ -83,3 +84,15 @@ void remove(int module) {
     entries().remove(module);
 }
 }  // namespace FrameRegistry
+
+void StudyFrame::layOutWithModes(QWidget* modes, QWidget* strip, QWidget* pages) {
+    auto* right = new QVBoxLayout;
+    right->setSpacing(4);
+    right->addWidget(strip);
+    right->addWidget(pages, 1);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(modes);
+    layout->addLayout(right, 1);
+}

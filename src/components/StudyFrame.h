@@ -66,6 +66,9 @@ class StudyFrame : public QWidget {
     // Clicks on the label pop up the lesson menu of the kind; lessonLabelClicked runs first.
     void setLessonLabel(QLabel* label, MenuKind kind);
     virtual void lessonLabelClicked() {}
+    // The reading frames' arrangement: the mode buttons down the left, the settings strip over
+    // the pages on the right.
+    void layOutWithModes(QWidget* modes, QWidget* strip, QWidget* pages);
 
     FrameContext& context_;
 

@@ -10,24 +10,15 @@
 
 namespace {
 
-const char* kSubModeCaptions[] = {"对照练习", "对位练习", "听写练习"};
+const char* const kSubModeCaptions[3] = {"对照练习", "对位练习", "听写练习"};
 
 }  // namespace
 
 SentencePracticePage::SentencePracticePage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("sTabSheet2"));
 
-    auto* top = new QHBoxLayout;
-    top->setSpacing(18);
-    for (int i = 0; i < 3; ++i) {
-        auto* r = subModes[i] = new QRadioButton(QString::fromUtf8(kSubModeCaptions[i]), this);
-        r->setObjectName(QStringLiteral("TXie_sRadioButton%1").arg(i + 1));
-        connect(r, &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) emit subModeChosen(i + 1);
-        });
-        top->addWidget(r);
-    }
-    top->addStretch(1);
+    QHBoxLayout* top = subModeRow(kSubModeCaptions, QStringLiteral("TXie"), subModes, this,
+                                  [this](int mode) { emit subModeChosen(mode); });
 
     sentence = wordLabel(QStringLiteral("TXie_DispLabel"), spanishFont(26), this);
     sentence->setStyleSheet(QStringLiteral("color: #1F5FA8;"));
@@ -52,11 +43,7 @@ SentencePracticePage::SentencePracticePage(QWidget* parent) : QWidget(parent) {
     speak = pageButton(QStringLiteral("sSpeedButton12"), QStringLiteral("发 音"), this);
     done = counterLabel(QStringLiteral("TXie_JSLabel"), QStringLiteral("完成:"), this);
     count = counterLabel(QStringLiteral("TXie_RecCount_Label"), QStringLiteral("总共:"), this);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(done);
-    bottom->addWidget(count);
-    bottom->addStretch(1);
-    bottom->addWidget(speak);
+    QHBoxLayout* bottom = counterRow(done, count, speak);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -67,9 +54,7 @@ SentencePracticePage::SentencePracticePage(QWidget* parent) : QWidget(parent) {
 }
 
 int SentencePracticePage::subMode() const {
-    for (int i = 0; i < 3; ++i)
-        if (subModes[i]->isChecked()) return i + 1;
-    return Parallel;
+    return checkedSubMode(subModes);
 }
 
 void SentencePracticePage::checkSubMode(int mode) {

@@ -16,9 +16,6 @@
 #include "store/WorkingTableModel.h"
 #include "widgets/Fonts.h"
 
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-
 namespace {
 
 const QString kSection = QStringLiteral("Sentence");
@@ -101,15 +98,7 @@ void TTextFrame01::buildControls() {
 
     modes_ = new ModeButtons({QStringLiteral("浏览句子"), QStringLiteral("输入练习")}, this);
     connect(modes_, &ModeButtons::chosen, this, [this](int mode) { modeButtonClick(mode); });
-    auto* right = new QVBoxLayout;
-    right->setSpacing(4);
-    right->addWidget(strip_);
-    right->addWidget(pages_, 1);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    layout->addWidget(modes_);
-    layout->addLayout(right, 1);
+    layOutWithModes(modes_, strip_, pages_);
 }
 
 void TTextFrame01::connectSettings() {

@@ -9,23 +9,15 @@
 
 namespace {
 
-const char* kSubModeCaptions[] = {"音标词意", "纯 词 意", "纯 听 力"};
+const char* const kSubModeCaptions[3] = {"音标词意", "纯 词 意", "纯 听 力"};
 
 }  // namespace
 
 ReviewDictationPage::ReviewDictationPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("sTabSheet3"));
 
-    auto* top = new QHBoxLayout;
-    for (int i = 0; i < 3; ++i) {
-        auto* r = subModes[i] = new QRadioButton(QString::fromUtf8(kSubModeCaptions[i]), this);
-        r->setObjectName(QStringLiteral("TXie_sRadioButton%1").arg(i + 1));
-        connect(r, &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) emit subModeChosen(i + 1);
-        });
-        top->addWidget(r);
-    }
-    top->addStretch(1);
+    QHBoxLayout* top = subModeRow(kSubModeCaptions, QStringLiteral("TXie"), subModes, this,
+                                  [this](int mode) { emit subModeChosen(mode); });
 
     word = wordLabel("TXie_DispLabel", spanishFont(40, true), this);
     phonetic = wordLabel("TXie_RomanLabel", spanishFont(22), this);
@@ -52,11 +44,7 @@ ReviewDictationPage::ReviewDictationPage(QWidget* parent) : QWidget(parent) {
     speak = pageButton(QStringLiteral("sSpeedButton12"), QStringLiteral("发 音"), this);
     done = counterLabel(QStringLiteral("TXie_JSLabel"), QStringLiteral("完成:"), this);
     count = counterLabel(QStringLiteral("TXie_RecCount_Label"), QStringLiteral("总共:"), this);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(done);
-    bottom->addWidget(count);
-    bottom->addStretch(1);
-    bottom->addWidget(speak);
+    QHBoxLayout* bottom = counterRow(done, count, speak);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -67,9 +55,7 @@ ReviewDictationPage::ReviewDictationPage(QWidget* parent) : QWidget(parent) {
 }
 
 int ReviewDictationPage::subMode() const {
-    for (int i = 0; i < 3; ++i)
-        if (subModes[i]->isChecked()) return i + 1;
-    return PhoneticAndMeaning;
+    return checkedSubMode(subModes);
 }
 
 void ReviewDictationPage::applySubMode() {

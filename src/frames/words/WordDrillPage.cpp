@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* kSubModeCaptions[] = {"单词认知", "词义认知", "听力认知"};
+const char* const kSubModeCaptions[3] = {"单词认知", "词义认知", "听力认知"};
 
 QWidget* panelAround(const char* name, QLabel* label, QWidget* parent) {
     auto* panel = new QWidget(parent);
@@ -26,19 +26,10 @@ WordDrillPage::WordDrillPage(const Names& names, QWidget* parent) : QWidget(pare
     setObjectName(QLatin1String(names.page));
     const QString prefix = QLatin1String(names.prefix);
 
-    auto* top = new QHBoxLayout;
-    top->setSpacing(18);
-    for (int i = 0; i < 3; ++i) {
-        auto* r = subModes[i] = new QRadioButton(QString::fromUtf8(kSubModeCaptions[i]), this);
-        r->setObjectName(QStringLiteral("%1_sRadioButton%2").arg(prefix).arg(i + 1));
-        connect(r, &QRadioButton::toggled, this, [this, i](bool on) {
-            if (!on) return;
-            applySubMode();
-            emit subModeChosen(i + 1);
-        });
-        top->addWidget(r);
-    }
-    top->addStretch(1);
+    QHBoxLayout* top = subModeRow(kSubModeCaptions, prefix, subModes, this, [this](int mode) {
+        applySubMode();
+        emit subModeChosen(mode);
+    });
 
     word = wordLabel(prefix + QStringLiteral("_DispLabel"), spanishFont(40, true), this);
     word->setStyleSheet(QStringLiteral("color: #1F5FA8;"));
@@ -83,9 +74,7 @@ WordDrillPage::WordDrillPage(const Names& names, QWidget* parent) : QWidget(pare
 }
 
 int WordDrillPage::subMode() const {
-    for (int i = 0; i < 3; ++i)
-        if (subModes[i]->isChecked()) return i + 1;
-    return WordShown;
+    return checkedSubMode(subModes);
 }
 
 void WordDrillPage::checkSubMode(int mode) {

@@ -9,9 +9,6 @@
 #include "core/Dialogs.h"
 #include "core/Settings.h"
 
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-
 WordFrameBase::WordFrameBase(FrameContext& context, const QString& name, int module,
                              QString section, const QString& muteName, WordProgress::Frame progress,
                              int speakDelay, QWidget* parent)
@@ -128,13 +125,5 @@ void WordFrameBase::resizeEvent(QResizeEvent* event) {
 void WordFrameBase::layOut(const QStringList& modeCaptions) {
     modes_ = new ModeButtons(modeCaptions, this);
     connect(modes_, &ModeButtons::chosen, this, [this](int mode) { modeButtonClick(mode); });
-    auto* right = new QVBoxLayout;
-    right->setSpacing(4);
-    right->addWidget(strip_);
-    right->addWidget(pages_, 1);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    layout->addWidget(modes_);
-    layout->addLayout(right, 1);
+    layOutWithModes(modes_, strip_, pages_);
 }
