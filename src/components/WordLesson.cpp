@@ -71,10 +71,7 @@ int load(WorkingTable& table, const QString& lesson, bool random, Variant varian
         found.push_back(std::move(row));
     }
     const int total = static_cast<int>(found.size());
-    std::vector<WorkingTable::SourceRow> rows;
-    rows.reserve(found.size());
-    for (int recNo : studyOrder(total, random)) rows.push_back(std::move(found[recNo - 1]));
-    table.appendRows(std::move(rows),
+    table.appendRows(inStudyOrder(std::move(found), random),
                      std::make_shared<const ClipSource>(
                          QStringLiteral("Word_Data"), QStringLiteral("TB_Word"),
                          QStringList{QStringLiteral("Sound_Vq"), QStringLiteral("Sound_Chi")}));

@@ -85,10 +85,7 @@ int load(WorkingTable& table, Content content, const QString& lesson, bool rando
         found.push_back(std::move(row));
     }
     const int total = static_cast<int>(found.size());
-    std::vector<WorkingTable::SourceRow> rows;
-    rows.reserve(found.size());
-    for (int recNo : studyOrder(total, random)) rows.push_back(std::move(found[recNo - 1]));
-    table.appendRows(std::move(rows),
+    table.appendRows(inStudyOrder(std::move(found), random),
                      std::make_shared<const ClipSource>(
                          bookAlias(content), sourceTable,
                          QStringList{QStringLiteral("Sound_Vq"), QStringLiteral("Sound_Chi")}));

@@ -45,7 +45,8 @@ QByteArray convert(const QByteArray& input, const char* to, const char* from, bo
     iconv_t cd = converters.get(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return {};
     QByteArray out;
-    std::vector<char> buffer(input.size() * 4 + 16);
+    thread_local std::vector<char> buffer;  // a lesson converts thousands of short fields
+    buffer.resize(static_cast<size_t>(input.size()) * 4 + 16);
     char* in = const_cast<char*>(input.constData());
     size_t inLeft = static_cast<size_t>(input.size());
     while (inLeft > 0) {
@@ -70,6 +71,16 @@ QByteArray convert(const QByteArray& input, const char* to, const char* from, bo
     return out;
 }
 
+// Most fields need no converter: ASCII reads the same in both code pages, and code page 1252 is
+// Latin-1 outside 0x80-0x9F.
+bool readsAsLatin1(const QByteArray& bytes, CodePage page) {
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80 && (page != CodePage::Western1252 || b < 0xA0)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 QByteArray encodeText(const QString& text, CodePage page) {
@@ -77,5 +88,6 @@ QByteArray encodeText(const QString& text, CodePage page) {
 }
 
 QString decodeText(const QByteArray& bytes, CodePage page) {
+    if (readsAsLatin1(bytes, page)) return QString::fromLatin1(bytes);
     return QString::fromUtf8(convert(bytes, "UTF-8", iconvName(page), false));
 }

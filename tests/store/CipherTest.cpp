@@ -39,6 +39,21 @@ TEST(TextCipher, SpanishAndChineseSurviveTheirCodePages) {
     EXPECT_EQ(encodeText("你", CodePage::Western1252), QByteArray("?"));
 }
 
+// Every byte a code page defines reads back to itself, whether it is decoded by the converter or
+// taken as Latin-1.
+TEST(TextCipher, EveryDefinedByteRoundTrips) {
+    for (CodePage page : {CodePage::Western1252, CodePage::Chinese}) {
+        const int last = page == CodePage::Western1252 ? 0xFF : 0x7F;
+        for (int b = 1; b <= last; ++b) {
+            const QByteArray byte(1, static_cast<char>(b));
+            const QString text = decodeText(byte, page);
+            if (text == "?" && b != '?') continue;  // undefined in the code page
+            EXPECT_EQ(encodeText(text, page), byte) << "byte " << b;
+        }
+    }
+    EXPECT_EQ(decodeText("se\xF1or \x80", CodePage::Western1252), "señor €");
+}
+
 TEST(TextCipher, MatchesPublishedDesVector) {
     // Key 13 34 57 79 9B BC DF F1 with plaintext 01 23 45 67 89 AB CD EF enciphers to
     // 85 E8 13 54 0F 0A B4 05 (the classic worked DES example). The key string folds byte j

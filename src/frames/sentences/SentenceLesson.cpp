@@ -53,15 +53,12 @@ int load(WorkingTable& table, const QString& lesson, bool random,
         found.push_back(std::move(row));
     }
     const int total = static_cast<int>(found.size());
-    std::vector<WorkingTable::SourceRow> rows;
-    rows.reserve(found.size());
-    for (int recNo : studyOrder(total, random)) rows.push_back(std::move(found[recNo - 1]));
     // The user sentence library has no clip fields: its rows are stored as they are.
     std::shared_ptr<const ClipSource> clips;
     if (db.record(kTable).contains(QStringLiteral("Sound_Vq")))
         clips = std::make_shared<const ClipSource>(
             kAlias, kTable, QStringList{QStringLiteral("Sound_Vq"), QStringLiteral("Sound_Chi")});
-    table.appendRows(std::move(rows), clips);
+    table.appendRows(inStudyOrder(std::move(found), random), clips);
     return total;
 }
 
