@@ -11,6 +11,8 @@ packages=(
   build-essential make cmake ninja-build pkg-config clang-format
   # toolkit and store
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6network6
+  # the toolkit's own dialogs in Chinese
+  qt6-translations-l10n
   nettle-dev libsqlite3-dev
   # audio
   lame portaudio19-dev libasound2-dev libsndfile1-dev libmpg123-dev libmp3lame-dev libsoundtouch-dev

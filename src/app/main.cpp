@@ -10,6 +10,7 @@
 #include "shell/TMainForm.h"
 #include "widgets/Fonts.h"
 #include "widgets/QtDialogs.h"
+#include "widgets/QtTranslations.h"
 
 #include <QApplication>
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     // Ties the window to the menu entry (vocalo.desktop) and so to its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("vocalo"));
     installFontSubstitutes();
+    installQtTranslations();
     QtDialogs dialogs;
     Dialogs::install(&dialogs);
     registerWordFrames();
