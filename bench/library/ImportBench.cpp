@@ -46,22 +46,17 @@ int readAndImport(const QString& path, const QString& unit, double* readMs, doub
     SheetProblem problem = SheetProblem::None;
     auto file = Spreadsheet::open(path, &problem);
     SheetData sheet;
-    if (!file || file->readSheet(0, sheet) != SheetProblem::None) return -1;
-    QVector<QStringList> rows;
-    rows.reserve(sheet.rowCount());
-    for (int r = 0; r < sheet.rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < sheet.columnCount; ++c) row << cellText(sheet.cell(r, c));
-        rows << row;
-    }
-    *readMs = t.nsecsElapsed() / 1e6;
-    t.restart();
+    if (!file || file->readSheet(0, {}, sheet) != SheetProblem::None) return -1;
     ImportPlan plan;
     plan.unit = unit;
     plan.skipFirst = true;
     plan.textColumn = 0;
     plan.partOfSpeechColumn = 1;
     plan.meaningColumn = 2;
+    QVector<int> numbers;
+    const QVector<QStringList> rows = LibraryImport::sheetRows(sheet, plan, &numbers);
+    *readMs = t.nsecsElapsed() / 1e6;
+    t.restart();
     const ImportResult result =
         LibraryImport::run(QStringLiteral("User_Data"), LibraryKind::words(),
                            StoreKeys::FieldKeys::builtIn(), plan, rows);

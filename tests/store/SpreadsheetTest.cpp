@@ -9,14 +9,13 @@
 
 namespace {
 
-// The texts of a sheet as the import table holds them.
+// The texts of a sheet as the import table holds them: every row up to the last, the kept
+// columns only.
 QVector<QStringList> texts(const SheetData& sheet) {
-    QVector<QStringList> rows;
-    for (int r = 0; r < sheet.rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < sheet.columnCount; ++c) row << cellText(sheet.cell(r, c));
-        rows << row;
-    }
+    QVector<QStringList> rows(sheet.rowCount, QStringList(sheet.columns.size()));
+    for (const SheetRow& row : sheet.rows)
+        for (const SheetCell& cell : row.cells)
+            rows[row.index][sheet.columns.indexOf(cell.column)] = cell.text;
     return rows;
 }
 
@@ -62,11 +61,9 @@ TEST_F(SpreadsheetTest, XlsxCellKindsSheetsAndGaps) {
     EXPECT_EQ(file->sheetNames(), (QStringList{"单词", "Hoja 2", "空"}));
 
     SheetData sheet;
-    ASSERT_EQ(file->readSheet(0, sheet), SheetProblem::None);
-    EXPECT_EQ(sheet.columnCount, 4);
-    EXPECT_EQ(sheet.rowCount(), 6);  // row 4 missing in the file is an empty row
-    EXPECT_EQ(sheet.cell(2, 0).typeId(), QMetaType::Bool);
-    EXPECT_EQ(sheet.cell(4, 0).toDate(), QDate(2024, 3, 9));
+    ASSERT_EQ(file->readSheet(0, {}, sheet), SheetProblem::None);
+    EXPECT_EQ(sheet.columns, (QVector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(sheet.rowCount, 6);  // row 4 missing in the file is an empty row
     const QVector<QStringList> expected = {
         {"año", "", "先生", ""},
         {" señor ", "42", "2.5", ""},
@@ -76,13 +73,15 @@ TEST_F(SpreadsheetTest, XlsxCellKindsSheetsAndGaps) {
         {"rico", "", "", ""},  // shared string 7 does not exist: empty, no crash
     };
     EXPECT_EQ(texts(sheet), expected);
-    EXPECT_TRUE(sheet.note.isEmpty());
+    EXPECT_FALSE(sheet.formulasNoValue);
 
-    ASSERT_EQ(file->readSheet(1, sheet), SheetProblem::None);
-    EXPECT_EQ(texts(sheet), (QVector<QStringList>{{"", "solo"}}));
-    ASSERT_EQ(file->readSheet(2, sheet), SheetProblem::None);
-    EXPECT_EQ(sheet.columnCount, 0);
-    EXPECT_EQ(sheet.rowCount(), 0);
+    // Only the columns holding data are kept: B of the second sheet, none of the third.
+    ASSERT_EQ(file->readSheet(1, {}, sheet), SheetProblem::None);
+    EXPECT_EQ(sheet.columns, QVector<int>{1});
+    EXPECT_EQ(texts(sheet), (QVector<QStringList>{{"solo"}}));
+    ASSERT_EQ(file->readSheet(2, {}, sheet), SheetProblem::None);
+    EXPECT_TRUE(sheet.columns.isEmpty());
+    EXPECT_EQ(sheet.rowCount, 0);
 }
 
 TEST_F(SpreadsheetTest, XlsxDatesInThe1904System) {
@@ -97,7 +96,7 @@ TEST_F(SpreadsheetTest, XlsxDatesInThe1904System) {
     auto file = openOk(path);
     ASSERT_TRUE(file);
     SheetData sheet;
-    ASSERT_EQ(file->readSheet(0, sheet), SheetProblem::None);
+    ASSERT_EQ(file->readSheet(0, {}, sheet), SheetProblem::None);
     EXPECT_EQ(texts(sheet), (QVector<QStringList>{{"1904-01-01", "2024-03-09"}}));
 }
 
@@ -169,7 +168,7 @@ TEST_F(SpreadsheetTest, FilesThatAreNoReadableSpreadsheetGiveOneProblem) {
         auto file = Spreadsheet::open(path, &problem);
         SheetData sheet;
         // A package can look whole until a sheet is read.
-        if (file) problem = file->readSheet(0, sheet);
+        if (file) problem = file->readSheet(0, {}, sheet);
         EXPECT_EQ(problem, c.problem) << c.name;
         EXPECT_FALSE(problemText(c.problem).isEmpty()) << c.name;
     }
