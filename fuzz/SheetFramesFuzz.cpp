@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     SheetFrameDecoder whole, cut;
     whole.feed(bytes);
-    for (qsizetype at = 0; at < bytes.size(); at += piece) cut.feed(bytes.mid(at, piece));
+    for (qsizetype at = 0; at < bytes.size(); at += piece)
+        cut.feed(bytes.sliced(at, std::min(piece, bytes.size() - at)));
     FUZZ_CHECK(whole.state() == cut.state(), "the same answer however the pipe cuts it");
     if (whole.state() != SheetFrameDecoder::State::Done) return 0;
     FUZZ_CHECK(whole.problem() == cut.problem() && whole.names() == cut.names(), "same answer");

@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (silenceQtWarnings(), true);
     (void)quiet;
     // Inputs are whole files: the seeds start with the compound file's signature.
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data),
-                                                     qsizetype(size));
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const BiffScan scan = scanBiff(bytes);
     FUZZ_CHECK(!scan.encrypted || scan.readable, "encryption is found only in a workbook");
     FUZZ_CHECK(compoundStream(bytes, QStringLiteral("Workbook")).size() <= bytes.size(),

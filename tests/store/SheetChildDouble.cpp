@@ -3,6 +3,7 @@
 #include "store/sheets/SheetFrames.h"
 
 #include <QByteArray>
+#include <QtEndian>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -59,10 +60,11 @@ int main(int argc, char** argv) {
         wide.rowCount = SheetLimit::kRows;
         wide.columns = {0};
         put(SheetFrames::sheet(wide));
-        const QString text(SheetLimit::kCellChars, QChar(0x4E00));
+        wide.rows = {{0, {{0, QString(SheetLimit::kCellChars, QChar(0x4E00))}}}};
+        QByteArray row = SheetFrames::rows(wide);
         for (int r = 0; r < SheetLimit::kRows; ++r) {
-            wide.rows = {{r, {{0, text}}}};
-            put(SheetFrames::rows(wide));
+            qToLittleEndian(quint32(r), row.data() + 5);  // the row number after length and kind
+            put(row);
         }
     }
     return 0;

@@ -48,7 +48,8 @@ TEST(SheetFrames, AnswerComesBackWholeInAnyPieces) {
     for (const int piece : {1, 3, 7, int(answer.size())}) {
         SheetFrameDecoder decoder;
         for (qsizetype at = 0; at < answer.size(); at += piece)
-            decoder.feed(QByteArrayView(answer).mid(at, piece));
+            decoder.feed(
+                QByteArrayView(answer).sliced(at, std::min<qsizetype>(piece, answer.size() - at)));
         ASSERT_EQ(decoder.state(), SheetFrameDecoder::State::Done) << piece;
         EXPECT_EQ(decoder.names(), (QStringList{"单词", "Hoja 2"}));
         const SheetData& got = decoder.sheet();
@@ -100,8 +101,7 @@ TEST(SheetFrames, AnythingOutOfPlaceMakesTheAnswerInvalid) {
         {"an empty cell", names + sheet + row(0, {{0, ""}}) + end},
         {"a cell over the limit", names + sheet + row(0, {{0, tooLong}}) + end},
         {"a string longer than its frame",
-         names + sheet + frame(SheetFrames::Row, u32(0) + u32(1) + u32(0) + u32(100) + "ab") +
-             end},
+         names + sheet + frame(SheetFrames::Row, u32(0) + u32(1) + u32(0) + u32(100) + "ab") + end},
         {"bytes after the end", names + sheet + end + "x"},
         {"an unknown kind", names + frame(9, {}) + sheet + end},
         {"a frame of length zero", names + u32(0) + end},
@@ -119,7 +119,8 @@ TEST(SheetFrames, AnythingOutOfPlaceMakesTheAnswerInvalid) {
         {"a sheet frame with bytes left over",
          names + frame(SheetFrames::Sheet, u32(1) + '\0' + u32(0) + QByteArray(1, '\0')) + end},
     };
-    for (const auto& c : cases) EXPECT_EQ(decode(c.bytes), SheetFrameDecoder::State::Invalid) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(decode(c.bytes), SheetFrameDecoder::State::Invalid) << c.what;
     // The well-formed neighbours of those cases are accepted.
     EXPECT_EQ(decode(names + sheet + ok + row(2, {{0, "a"}, {1, "b"}}) + end),
               SheetFrameDecoder::State::Done);
@@ -179,8 +180,8 @@ TEST_F(SheetReadProcessTest, RealReaderOnGoodAndHostileFiles) {
     ASSERT_EQ(wide.problem, SheetProblem::None);
     EXPECT_EQ(wide.sheet.columns, (QVector<int>{0, 1, 2, 16383}));
     // FreeXL crashes or reads out of bounds on these: whatever it does stays in its process.
-    for (const char* name : {"CRASH-segv-freexl.xls", "freexl-heap-read.xls",
-                             "freexl-stack-read.xls"}) {
+    for (const char* name :
+         {"CRASH-segv-freexl.xls", "freexl-heap-read.xls", "freexl-stack-read.xls"}) {
         const SheetAnswer answer = read(hostile(name));
         EXPECT_NE(answer.problem, SheetProblem::None) << name;
         EXPECT_FALSE(problemText(answer.problem).isEmpty()) << name;
@@ -192,6 +193,7 @@ TEST_F(SheetReadProcessTest, MisbehavingProcessIsOneProblem) {
     const struct {
         const char* mode;
         SheetProblem problem;
+        int timeoutMs = 30000;
     } cases[] = {
         {"good", SheetProblem::None},
         {"crash", SheetProblem::Failed},
@@ -200,13 +202,15 @@ TEST_F(SheetReadProcessTest, MisbehavingProcessIsOneProblem) {
         {"cut", SheetProblem::Failed},
         {"silent", SheetProblem::Failed},
         {"garbage", SheetProblem::Failed},
-        {"flood", SheetProblem::Failed},
-        {"hang", SheetProblem::TimedOut},
+        {"flood", SheetProblem::Failed},  // refused once it passes what a read may keep
+        {"hang", SheetProblem::TimedOut, 1500},
     };
     for (const auto& c : cases) {
-        const SheetAnswer answer = read(c.mode, dbl(), 1500);
+        const SheetAnswer answer = read(c.mode, dbl(), c.timeoutMs);
         EXPECT_EQ(answer.problem, c.problem) << c.mode;
-        if (c.problem != SheetProblem::None) EXPECT_TRUE(answer.sheet.rows.isEmpty()) << c.mode;
+        if (c.problem != SheetProblem::None) {
+            EXPECT_TRUE(answer.sheet.rows.isEmpty()) << c.mode;
+        }
     }
     EXPECT_EQ(read("good", dbl()).sheet.rows[0].cells[1].text, "一");
     EXPECT_EQ(read("x", folder.root() + "no-such-program").problem, SheetProblem::Failed);

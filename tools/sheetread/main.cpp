@@ -4,9 +4,9 @@
 // process; the program sees a broken answer and says so.
 #include "store/sheets/SheetFrames.h"
 
+#include <sys/resource.h>
 #include <QCoreApplication>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 

@@ -35,14 +35,14 @@ QString sheetNote(const SheetData& sheet) {
     QStringList notes;
     if (sheet.formulasNoValue)
         notes << QStringLiteral(
-            "注意：此 .xls 文件中有公式单元格没有保存计算结果，显示为空白。如需导入这些内容，"
-            "请先在Excel中打开并保存该文件。");
+            "注意：此 .xls 文件中有公式单元格没有保存计算结果（或结果为空），显示为空白。"
+            "如需导入这些内容，请先在Excel中打开并保存该文件。");
     if (sheet.columnsCut)
         notes << QStringLiteral("此工作表中有数据的列超过%1列，只列出前%1列。")
                      .arg(SheetLimit::kKeptColumns);
     if (sheet.rowCount > SheetLimit::kPreviewRows)
-        notes << QStringLiteral("下表只显示前%1行，导入时读取全部行。")
-                     .arg(SheetLimit::kPreviewRows);
+        notes
+            << QStringLiteral("下表只显示前%1行，导入时读取全部行。").arg(SheetLimit::kPreviewRows);
     return notes.join('\n');
 }
 
@@ -193,7 +193,8 @@ void LibraryImportDialog::buildUi() {
     reader_ = new SheetReadProcess(this);
     connect(reader_, &SheetReadProcess::progress, this, [this](int rows, int rowCount) {
         if (rowCount <= 0) return;
-        readProgress->setRange(0, std::min(rowCount, readForImport_ ? rowCount : SheetLimit::kPreviewRows));
+        readProgress->setRange(
+            0, std::min(rowCount, readForImport_ ? rowCount : SheetLimit::kPreviewRows));
         readProgress->setValue(std::min(rows, readProgress->maximum()));
     });
     connect(reader_, &SheetReadProcess::done, this, &LibraryImportDialog::readDone);
@@ -269,9 +270,9 @@ void LibraryImportDialog::startRead(int sheet, bool forImport) {
 void LibraryImportDialog::setReading(bool reading) {
     readProgress->setRange(0, 0);  // busy until the row count is known
     readPanel->setVisible(reading);
-    for (QWidget* w : std::initializer_list<QWidget*>{sBitBtn1, sBitBtn2, sComboBox1, sComboBox2,
-                                                      sComboBox3, sComboBox4, sCheckBox1,
-                                                      sDecimalSpinEdit1})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{sBitBtn1, sBitBtn2, sComboBox1, sComboBox2, sComboBox3,
+                                         sComboBox4, sCheckBox1, sDecimalSpinEdit1})
         if (w) w->setEnabled(!reading);
     if (reading) readCancel->setFocus();
 }

@@ -7,10 +7,10 @@
 #include "widgets/Fonts.h"
 
 #include <QEvent>
-#include <QHelpEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>

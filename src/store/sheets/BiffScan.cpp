@@ -202,9 +202,8 @@ QVector<BiffCell> sheetCells(const QByteArray& stream, qsizetype at) {
                         cell.value = errorText(quint8(body[8]));
                         break;
                     default:
-                        // An empty result saved by a writer that left the calculation to
-                        // Excel ("calculate on load") is no result at all.
-                        if (!(u16(body, 14) & 0x0002)) cell.value = QString();
+                        // An empty result: writers that leave the calculation to Excel save
+                        // every formula so; the cell stays without a value.
                         break;
                 }
             }
@@ -214,9 +213,9 @@ QVector<BiffCell> sheetCells(const QByteArray& stream, qsizetype at) {
             pending = -1;
         } else if (type == kBoolErr && body.size() >= 8) {
             const bool error = body[7] != 0;
-            cells << BiffCell{u16(body, 0), u16(body, 2),
-                              error ? QVariant(errorText(quint8(body[6])))
-                                    : QVariant(body[6] != 0)};
+            cells << BiffCell{
+                u16(body, 0), u16(body, 2),
+                error ? QVariant(errorText(quint8(body[6]))) : QVariant(body[6] != 0)};
         }
         return true;
     });

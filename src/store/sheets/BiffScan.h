@@ -13,7 +13,7 @@
 struct BiffCell {
     int row;
     int column;
-    QVariant value;  // double, bool or QString; invalid for a formula saved without its result
+    QVariant value;  // double, bool or QString; invalid for a formula saved with an empty result
 };
 
 struct BiffScan {

@@ -47,7 +47,8 @@ QByteArray names(const QStringList& list) {
 QByteArray sheet(const SheetData& data) {
     Writer w(Sheet);
     w.u32(quint32(data.rowCount))
-        .u8(quint8((data.columnsCut ? ColumnsCut : 0) | (data.formulasNoValue ? FormulasNoValue : 0)))
+        .u8(quint8((data.columnsCut ? ColumnsCut : 0) |
+                   (data.formulasNoValue ? FormulasNoValue : 0)))
         .u32(quint32(data.columns.size()));
     for (const int c : data.columns) w.u32(quint32(c));
     return w.done();
@@ -183,8 +184,8 @@ bool SheetFrameDecoder::frame(quint8 kind, QByteArrayView body) {
             const quint32 index = in.u32();
             const quint32 count = in.u32();
             if (!in.ok() || index >= quint32(sheet_.rowCount) ||
-                (!sheet_.rows.isEmpty() && int(index) <= sheet_.rows.back().index) ||
-                count < 1 || count > quint32(sheet_.columns.size()))
+                (!sheet_.rows.isEmpty() && int(index) <= sheet_.rows.back().index) || count < 1 ||
+                count > quint32(sheet_.columns.size()))
                 return false;
             cells_ += count;
             if (cells_ > SheetLimit::kSheetCells) return false;

@@ -28,9 +28,8 @@ constexpr int kMaxNameBytes = 1024;
 constexpr qint64 kMaxCellBytes = qint64(SheetLimit::kCellChars) * 3;
 constexpr qint64 kMaxFrame = 16 + qint64(SheetLimit::kKeptColumns) * (8 + kMaxCellBytes);
 // A whole answer: every kept character as three UTF-8 bytes, each cell with its framing.
-constexpr qint64 kMaxAnswer =
-    SheetLimit::kSheetChars * 3 + SheetLimit::kSheetCells * 8 + (SheetLimit::kRows + 16) * 13 +
-    kMaxNames * (4 + kMaxNameBytes);
+constexpr qint64 kMaxAnswer = SheetLimit::kSheetChars * 3 + SheetLimit::kSheetCells * 8 +
+                              (SheetLimit::kRows + 16) * 13 + kMaxNames * (4 + kMaxNameBytes);
 
 QByteArray names(const QStringList& names);
 QByteArray sheet(const SheetData& data);

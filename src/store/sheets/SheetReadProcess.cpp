@@ -20,7 +20,8 @@ SheetReadProcess::~SheetReadProcess() {
 }
 
 QString SheetReadProcess::defaultProgram() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("vocalo-sheetread"));
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(QStringLiteral("vocalo-sheetread"));
 }
 
 void SheetReadProcess::start(const QString& file, int sheet, int maxRows) {

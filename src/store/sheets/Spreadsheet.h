@@ -12,13 +12,13 @@
 namespace SheetLimit {
 constexpr int kColumns = 16384;
 constexpr int kRows = 1048576;
-constexpr int kCellChars = 32767;            // the longest cell Excel itself can hold
-constexpr qint64 kSharedChars = 16 << 20;    // all shared strings of a workbook together
-constexpr qint64 kSheetChars = 32 << 20;     // all cell texts one read keeps
-constexpr qint64 kSheetCells = 4 << 20;      // cells one read keeps
-constexpr int kKeptColumns = 256;            // columns holding data that a read keeps
-constexpr int kPreviewRows = 1000;           // rows the dialog's preview shows
-constexpr qint64 kPartBytes = 128ll << 20;   // one unpacked part of an .xlsx package
+constexpr int kCellChars = 32767;           // the longest cell Excel itself can hold
+constexpr qint64 kSharedChars = 16 << 20;   // all shared strings of a workbook together
+constexpr qint64 kSheetChars = 32 << 20;    // all cell texts one read keeps
+constexpr qint64 kSheetCells = 4 << 20;     // cells one read keeps
+constexpr int kKeptColumns = 256;           // columns holding data that a read keeps
+constexpr int kPreviewRows = 1000;          // rows the dialog's preview shows
+constexpr qint64 kPartBytes = 128ll << 20;  // one unpacked part of an .xlsx package
 }  // namespace SheetLimit
 
 // "BC12" → column 54 and row 11 (both from 0); false for anything that is no reference within
@@ -48,17 +48,17 @@ struct SheetCell {
     QString text;
 };
 struct SheetRow {
-    int index;  // sheet row from 0
+    int index;                 // sheet row from 0
     QVector<SheetCell> cells;  // ascending columns, no empty texts
 };
 
 // What one read of a worksheet keeps: only rows and columns that hold data.
 struct SheetData {
-    int rowCount = 0;      // the last sheet row holding data + 1, kept or not
-    QVector<int> columns;  // the sheet columns holding data, ascending (at most kKeptColumns)
-    bool columnsCut = false;      // more columns held data than were kept
+    int rowCount = 0;         // the last sheet row holding data + 1, kept or not
+    QVector<int> columns;     // the sheet columns holding data, ascending (at most kKeptColumns)
+    bool columnsCut = false;  // more columns held data than were kept
     bool formulasNoValue = false;  // formula cells whose result the file does not carry
-    QVector<SheetRow> rows;  // rows that hold data and were kept, ascending
+    QVector<SheetRow> rows;        // rows that hold data and were kept, ascending
 };
 
 // What a read keeps: the first maxRows sheet rows.

@@ -340,8 +340,7 @@ SheetProblem XlsxReader::readSheet(int index, const SheetReadLimits& limits, She
             if (!is(c, "c")) continue;
             int column = nextColumn, cellRow = r;
             if (pugi::xml_attribute ref = c.attribute("r"))
-                if (!parseCellReference(ref.value(), column, cellRow))
-                    return SheetProblem::Damaged;
+                if (!parseCellReference(ref.value(), column, cellRow)) return SheetProblem::Damaged;
             if (column >= SheetLimit::kColumns) return SheetProblem::Damaged;
             nextColumn = column + 1;
             const char* type = c.attribute("t").value();

@@ -394,7 +394,8 @@ TEST_F(LibraryFrameTest, ImportDialogSaysWhatIsWrongWithAFile) {
     dialog->loadFile(TempProgramFolder::fixtures() + "/sheets/words.xls");
     ASSERT_TRUE(dialog->waitForRead());
     EXPECT_FALSE(dialog->sheetNote->isHidden());
-    EXPECT_TRUE(dialog->sheetNote->text().contains("公式")) << dialog->sheetNote->text().toStdString();
+    EXPECT_TRUE(dialog->sheetNote->text().contains("公式"))
+        << dialog->sheetNote->text().toStdString();
     EXPECT_EQ(dialog->footer->text(), "记录数:5");
 }
 
@@ -416,9 +417,8 @@ TEST_F(LibraryFrameTest, HostileFilesGiveOneMessageAndLeaveTheLibraryAlone) {
         const char* file;
         int columns;  // of the preview, when it shows one
     } cases[] = {
-        {"colneg-100000-first.xlsx", 0},  {"far-row-xfd.xlsx", 2},
-        {"columns-2000.xlsx", 4},         {"CRASH-segv-freexl.xls", 0},
-        {"freexl-heap-read.xls", 0},      {"freexl-stack-read.xls", 0},
+        {"colneg-100000-first.xlsx", 0}, {"far-row-xfd.xlsx", 2},     {"columns-2000.xlsx", 4},
+        {"CRASH-segv-freexl.xls", 0},    {"freexl-heap-read.xls", 0}, {"freexl-stack-read.xls", 0},
     };
     for (const auto& c : cases) {
         ctx.dialogs.clear();
@@ -486,11 +486,11 @@ TEST_F(LibraryFrameTest, ImportSkipsRowsWithoutAWordAndSaysSo) {
     auto& frame = start<TUserWordFrame>();
     addUnit(frame, ctx.dialogs, "U");
     XlsxBook book;
-    book.sheets = {{"S", sharedTextRows({{"uno", "num.", "一"},
-                                         {"", "n.", "没有单词"},
-                                         {"dos", "", "二"},
-                                         {" ", "", "空白"}},
-                                        book.shared)}};
+    book.sheets = {
+        {"S",
+         sharedTextRows(
+             {{"uno", "num.", "一"}, {"", "n.", "没有单词"}, {"dos", "", "二"}, {" ", "", "空白"}},
+             book.shared)}};
     const QString path = folder.root() + "holes.xlsx";
     ASSERT_TRUE(writeXlsx(path, book));
     frame.sSpeedButton13->click();
