@@ -31,7 +31,7 @@ namespace {
 constexpr int kListedRows = 8;
 
 // What the preview tells beside the grid about what it does not show.
-QString sheetNote(const SheetData& sheet) {
+QString noteFor(const SheetData& sheet) {
     QStringList notes;
     if (sheet.formulasNoValue)
         notes << QStringLiteral(
@@ -316,7 +316,7 @@ void LibraryImportDialog::showSheet(SheetAnswer answer) {
         if (c) c->addItems(names);
     model_->setSheet(&preview_, SheetLimit::kPreviewRows);
     footer->setText(QStringLiteral("记录数:%1").arg(preview_.rowCount - 1));
-    const QString note = sheetNote(preview_);
+    const QString note = noteFor(preview_);
     sheetNote->setText(note);
     sheetNote->setVisible(!note.isEmpty());
 }

@@ -313,8 +313,11 @@ void UserLibraryFrame::onEnter(QWidget* box, QWidget* next) {
             if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
             auto* next =
                 qobject_cast<QWidget*>(watched->property("enterMovesTo").value<QObject*>());
-            // As Tab would: the button then shows its focus mark.
-            if (next) next->setFocus(Qt::TabFocusReason);
+            // Moved from the keyboard: the window shows focus marks as after Tab.
+            if (next) {
+                next->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+                next->setFocus(Qt::TabFocusReason);
+            }
             return true;
         }
     };

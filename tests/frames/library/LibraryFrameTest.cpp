@@ -434,10 +434,11 @@ TEST_F(LibraryFrameTest, HostileFilesGiveOneMessageAndLeaveTheLibraryAlone) {
             EXPECT_TRUE(said.isEmpty()) << c.file;
             EXPECT_EQ(dialog->sDBGrid1->model()->columnCount(), c.columns) << c.file;
             EXPECT_LE(dialog->sDBGrid1->model()->rowCount(), SheetLimit::kPreviewRows) << c.file;
+            // The empty entry, then the columns holding data, the last one XFD.
+            EXPECT_EQ(dialog->sComboBox2->count(), c.columns + 1) << c.file;
+            EXPECT_EQ(dialog->sComboBox2->itemText(c.columns), "A16384") << c.file;
         }
     }
-    EXPECT_EQ(dialog->sComboBox2->count(), 5);  // columns-2000: the empty entry and A1 … A16384
-    EXPECT_EQ(dialog->sComboBox2->itemText(4), "A16384");
     EXPECT_EQ(library(), before);
 }
 
