@@ -67,7 +67,6 @@ class LibraryImportDialog : public QDialog {
     void waitForImport();
     BalloonHint* balloon() const { return balloon_; }
     SheetReadProcess* reader() const { return reader_; }
-    const SheetData& preview() const { return preview_; }
 
     QLineEdit* sEdit1;
     QPushButton* sBitBtn1;
