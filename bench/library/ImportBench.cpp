@@ -4,13 +4,15 @@
 //    transaction (enciphering every word and meaning);
 //  - openpyxl: load_workbook(read_only=True) and every row's values, timed inside Python (its
 //    interpreter start is left out, which favours it) and as a whole process;
-//  - the longest gap between GUI event-loop turns while the import runs on its worker thread.
+//  - the longest gap between GUI event-loop turns while the import runs on its worker thread,
+//    and while the reading process (vocalo-sheetread) hands the whole sheet over its pipe.
 // Goal: ours at least 5 times faster than openpyxl's read alone.
 #include "XlsxBuilder.h"
 #include "core/ProgramFolder.h"
 #include "store/Databases.h"
 #include "store/LibraryImport.h"
 #include "store/Schema.h"
+#include "store/sheets/SheetReadProcess.h"
 #include "store/sheets/Spreadsheet.h"
 #include "support/StallMeter.h"
 
@@ -46,22 +48,17 @@ int readAndImport(const QString& path, const QString& unit, double* readMs, doub
     SheetProblem problem = SheetProblem::None;
     auto file = Spreadsheet::open(path, &problem);
     SheetData sheet;
-    if (!file || file->readSheet(0, sheet) != SheetProblem::None) return -1;
-    QVector<QStringList> rows;
-    rows.reserve(sheet.rowCount());
-    for (int r = 0; r < sheet.rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < sheet.columnCount; ++c) row << cellText(sheet.cell(r, c));
-        rows << row;
-    }
-    *readMs = t.nsecsElapsed() / 1e6;
-    t.restart();
+    if (!file || file->readSheet(0, {}, sheet) != SheetProblem::None) return -1;
     ImportPlan plan;
     plan.unit = unit;
     plan.skipFirst = true;
     plan.textColumn = 0;
     plan.partOfSpeechColumn = 1;
     plan.meaningColumn = 2;
+    QVector<int> numbers;
+    const QVector<QStringList> rows = LibraryImport::sheetRows(sheet, plan, &numbers);
+    *readMs = t.nsecsElapsed() / 1e6;
+    t.restart();
     const ImportResult result =
         LibraryImport::run(QStringLiteral("User_Data"), LibraryKind::words(),
                            StoreKeys::FieldKeys::builtIn(), plan, rows);
@@ -147,6 +144,23 @@ int main(int argc, char** argv) {
     worker->wait();
     delete worker;
 
+    // The GUI thread while the reading process reads the whole sheet and sends it back.
+    StallMeter readMeter;
+    SheetReadProcess reader;
+    QObject::connect(&reader, &SheetReadProcess::done, &loop, &QEventLoop::quit);
+    QElapsedTimer readClock;
+    readClock.start();
+    readMeter.start();
+    reader.start(path, 0, SheetLimit::kRows);
+    loop.exec();
+    readMeter.stop();
+    const double processMs = readClock.nsecsElapsed() / 1e6;
+    if (reader.answer().problem != SheetProblem::None ||
+        reader.answer().sheet.rows.size() != kRows + 1) {
+        std::fprintf(stderr, "the reading process failed\n");
+        return 1;
+    }
+
     std::printf("import of %d rows from .xlsx: read %.1f ms + import %.1f ms = %.1f ms\n", kRows,
                 bestRead, bestImport, best);
     std::printf("openpyxl reading the same file: %.1f ms inside Python, %.1f ms as a process\n",
@@ -155,6 +169,11 @@ int main(int argc, char** argv) {
                 pyBest / best >= 5 ? "met" : "NOT MET");
     std::printf("longest GUI event-loop gap during a worker import: %.1f ms wall, %.1f ms CPU\n",
                 meter.longestMs(), meter.longestCpuMs());
+    std::printf(
+        "whole sheet through the reading process: %.1f ms; longest GUI gap %.1f ms wall, %.1f ms "
+        "CPU (goal < 100 ms) %s\n",
+        processMs, readMeter.longestMs(), readMeter.longestCpuMs(),
+        readMeter.longestCpuMs() < 100 ? "met" : "NOT MET");
     Databases::instance().reset();
     return 0;
 }

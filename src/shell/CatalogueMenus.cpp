@@ -1,5 +1,6 @@
 #include "shell/CatalogueMenus.h"
 
+#include <QFontMetrics>
 #include <QtConcurrent>
 
 namespace {
@@ -7,8 +8,16 @@ namespace {
 constexpr int kGraftPosition = 3;
 const char* kKind = "vocaloKind";
 
+// A learner's unit or group name may be any length: the menu shows it shortened in the middle
+// (the tooltip has it whole), so one long name cannot stretch the menu across the screen.
+QString itemText(const QMenu* menu, int position, const QString& name) {
+    constexpr int kWidest = 360;
+    return QStringLiteral("%1.%2").arg(position).arg(
+        QFontMetrics(menu->font()).elidedText(name, Qt::ElideMiddle, kWidest));
+}
+
 QAction* addItem(QMenu* menu, int position, const QString& name, int group) {
-    QAction* action = menu->addAction(QStringLiteral("%1.%2").arg(position).arg(name));
+    QAction* action = menu->addAction(itemText(menu, position, name));
     action->setToolTip(name);
     action->setStatusTip(name);
     action->setProperty("group", group);
@@ -20,7 +29,7 @@ QAction* addItem(QMenu* menu, int position, const QString& name, int group) {
 // only offers groups to save into and marks nothing.
 QMenu* addSubMenu(QMenu* parent, int position, const QString& name, int group, bool checked,
                   bool checkable = true) {
-    QMenu* sub = parent->addMenu(QStringLiteral("%1.%2").arg(position).arg(name));
+    QMenu* sub = parent->addMenu(itemText(parent, position, name));
     sub->menuAction()->setToolTip(name);
     sub->menuAction()->setProperty("group", group);
     sub->menuAction()->setCheckable(checkable);

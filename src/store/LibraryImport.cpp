@@ -21,9 +21,11 @@ QString groupName(const QString& unit, int number) {
     return unit + QStringLiteral("第") + QString::number(number) + QStringLiteral("组");
 }
 
-QVector<QStringList> entryRows(const QVector<QStringList>& rows, const ImportPlan& plan) {
+QVector<QStringList> entryRows(const QVector<QStringList>& rows, const ImportPlan& plan,
+                               int* skipped) {
     QVector<QStringList> kept;
     kept.reserve(rows.size());
+    int noText = 0;
     for (qsizetype r = plan.skipFirst ? 1 : 0; r < rows.size(); ++r) {
         QStringList trimmed;
         trimmed.reserve(rows[r].size());
@@ -32,18 +34,54 @@ QVector<QStringList> entryRows(const QVector<QStringList>& rows, const ImportPla
             trimmed << text.trimmed();
             empty = empty && trimmed.back().isEmpty();
         }
-        if (!empty) kept << trimmed;
+        if (empty) continue;
+        if (cell(trimmed, plan.textColumn).isEmpty()) {
+            ++noText;
+            continue;
+        }
+        kept << trimmed;
     }
+    if (skipped) *skipped = noText;
     return kept;
 }
 
-QList<Unstorable> unstorable(const QVector<QStringList>& rows, const ImportPlan& plan, int limit) {
+QVector<QStringList> sheetRows(const SheetData& sheet, ImportPlan& plan, QVector<int>* numbers) {
+    int* const columns[] = {&plan.textColumn, &plan.partOfSpeechColumn, &plan.meaningColumn};
+    QList<int> wanted;
+    for (int* c : columns) {
+        wanted << *c;
+        if (*c >= 0) *c = int(wanted.size()) - 1;
+    }
+    QVector<QStringList> rows;
+    numbers->clear();
+    for (const SheetRow& row : sheet.rows) {
+        QStringList texts(wanted.size());
+        bool any = false;
+        for (const SheetCell& c : row.cells) {
+            for (int i = 0; i < wanted.size(); ++i) {
+                if (wanted[i] != c.column) continue;
+                texts[i] = c.text;
+                any = true;
+            }
+        }
+        // The header row keeps its place even when empty, so "skip the first row" means it.
+        if (!any && !(row.index == 0 && plan.skipFirst)) continue;
+        if (rows.isEmpty() && row.index != 0 && plan.skipFirst) plan.skipFirst = false;
+        rows << texts;
+        *numbers << row.index + 1;
+    }
+    return rows;
+}
+
+QList<Unstorable> unstorable(const QVector<QStringList>& rows, const ImportPlan& plan, int limit,
+                             const QVector<int>& numbers) {
     QList<Unstorable> found;
     for (qsizetype r = plan.skipFirst ? 1 : 0; r < rows.size() && found.size() < limit; ++r) {
         const QString characters =
             unstorableCharacters(cell(rows[r], plan.textColumn).trimmed(), CodePage::Western1252) +
             unstorableCharacters(cell(rows[r], plan.meaningColumn).trimmed(), CodePage::Chinese);
-        if (!characters.isEmpty()) found << Unstorable{int(r) + 1, characters};
+        const int number = r < numbers.size() ? numbers[r] : int(r) + 1;
+        if (!characters.isEmpty()) found << Unstorable{number, characters};
     }
     return found;
 }
@@ -52,7 +90,7 @@ ImportResult run(const QString& alias, const LibraryKind& kind, const StoreKeys:
                  const ImportPlan& plan, const QVector<QStringList>& rows,
                  const std::function<bool(int, int)>& progress) {
     ImportResult result;
-    const QVector<QStringList> entries = entryRows(rows, plan);
+    const QVector<QStringList> entries = entryRows(rows, plan, &result.skipped);
     const int total = int(entries.size());
     QSqlDatabase db = Databases::instance().database(alias);
     if (!db.isOpen() || !db.transaction()) {

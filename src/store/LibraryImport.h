@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/UserLibrary.h"
+#include "store/sheets/Spreadsheet.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,7 @@ struct ImportResult {
     bool ok = false;
     bool cancelled = false;
     int imported = 0;
+    int skipped = 0;  // rows with other texts but no word (or sentence)
     QStringList newGroups;
     QString error;  // the engine's message
 };
@@ -37,17 +39,26 @@ constexpr int kMinPerGroup = 15;
 // The name of group number g (from 1) of a unit.
 QString groupName(const QString& unit, int number);
 
-// The rows that will be imported, trimmed, without the header row (when skipped) and without
-// rows whose cells are all empty.
-QVector<QStringList> entryRows(const QVector<QStringList>& rows, const ImportPlan& plan);
+// The rows that will be imported, trimmed, without the header row (when skipped), without rows
+// whose cells are all empty and without rows whose word (or sentence) is empty; *skipped counts
+// the last.
+QVector<QStringList> entryRows(const QVector<QStringList>& rows, const ImportPlan& plan,
+                               int* skipped = nullptr);
 
-// Rows (1-based, as the sheet numbers them) whose word or meaning holds characters the stored
-// code pages cannot keep, each with those characters; at most `limit` of them.
+// A read sheet in the form the import takes: only the plan's columns (given as sheet columns
+// from 0), only rows holding data in them; the plan's columns are rewritten to match.
+// *numbers gets each row's sheet row number (from 1).
+QVector<QStringList> sheetRows(const SheetData& sheet, ImportPlan& plan, QVector<int>* numbers);
+
+// Rows (1-based, as the sheet numbers them: numbers[i] for rows[i] when given) whose word or
+// meaning holds characters the stored code pages cannot keep, each with those characters; at
+// most `limit` of them.
 struct Unstorable {
     int row;
     QString characters;
 };
-QList<Unstorable> unstorable(const QVector<QStringList>& rows, const ImportPlan& plan, int limit);
+QList<Unstorable> unstorable(const QVector<QStringList>& rows, const ImportPlan& plan, int limit,
+                             const QVector<int>& numbers = {});
 
 // Runs the import on the calling thread's connection of alias. progress(done, total) is called
 // now and then; returning false cancels (the transaction is rolled back).

@@ -11,11 +11,13 @@
 #include "store/Databases.h"
 #include "store/Query.h"
 #include "store/StoreKeys.h"
+#include "store/UserLibrary.h"
 #include "store/WorkingTable.h"
 #include "store/WorkingTableScripts.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QFontMetrics>
 
 namespace {
 
@@ -81,6 +83,29 @@ TEST_F(CatalogueTest, WordMenuListsCatalogueAndUserLibraryWithMarks) {
     group->trigger();
     EXPECT_FALSE(group->isChecked());
     EXPECT_FALSE(unit->isChecked());
+}
+
+// A learner's unit name of any length keeps the menu narrow: shortened in the middle, so the
+// group number stays in view, and whole in the tooltip.
+TEST_F(CatalogueTest, LongUserNamesAreShortenedInTheMenus) {
+    const QString name = QString("UnidadDeRepaso").repeated(20);
+    UserLibrary words(LibraryKind::words(), StoreKeys::FieldKeys::builtIn());
+    ASSERT_TRUE(words.addUnit(name).ok());
+    main().catalogue().rebuildUserWordMenu();
+    QMenu* saveTo = main().userWordMenu()->actions()[2]->menu();
+    ASSERT_NE(saveTo, nullptr);
+    QAction* unit = nullptr;
+    for (QAction* a : saveTo->actions())
+        if (a->toolTip() == name) unit = a;
+    ASSERT_NE(unit, nullptr);
+    EXPECT_TRUE(unit->text().contains(QChar(0x2026))) << unit->text().toStdString();
+    EXPECT_LE(QFontMetrics(saveTo->font()).horizontalAdvance(unit->text()), 420);
+    const QAction* group = unit->menu()->actions().value(0);
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->text().endsWith("第1组")) << group->text().toStdString();
+    EXPECT_EQ(group->toolTip(), name + "第1组");
+    // Short names stay as they are.
+    EXPECT_EQ(saveTo->actions()[0]->text(), "1.我的单元");
 }
 
 TEST_F(CatalogueTest, LessonPickStoresKeysInOrderReloadsAndMovesMarks) {

@@ -77,8 +77,9 @@ TEST_F(LibraryImportTest, UnitImportSplitsIntoNumberedGroups) {
     EXPECT_EQ(third.back().text, "palabra35");
 }
 
-// Cells are trimmed, rows with no text at all are skipped (and not counted for grouping), long
-// cells are kept whole, and the header row goes only when asked.
+// Cells are trimmed, rows with no text at all are skipped (and not counted for grouping), rows
+// without a word are skipped and counted, long cells are kept whole, and the header row goes
+// only when asked.
 TEST_F(LibraryImportTest, RowsAreTrimmedEmptyOnesSkippedLongOnesKeptWhole) {
     ASSERT_TRUE(words.addUnit("U").ok());
     const QString longMeaning = QString("很长的意思").repeated(100);  // 500 characters
@@ -90,22 +91,21 @@ TEST_F(LibraryImportTest, RowsAreTrimmedEmptyOnesSkippedLongOnesKeptWhole) {
     p.skipFirst = true;
     const ImportResult result = import(p, rows);
     ASSERT_TRUE(result.ok);
-    EXPECT_EQ(result.imported, 3);
+    EXPECT_EQ(result.imported, 2);
+    EXPECT_EQ(result.skipped, 1);  // "只有意思" has no word
     EXPECT_TRUE(result.newGroups.isEmpty());
     const QList<LibraryEntry> entries = words.entries("U第1组");
-    ASSERT_EQ(entries.size(), 3);
+    ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[0].text, "uno");
     EXPECT_EQ(entries[0].partOfSpeech, "num.");
     EXPECT_EQ(entries[0].meaning, "一");
     EXPECT_EQ(entries[1].meaning, longMeaning);
-    EXPECT_EQ(entries[2].text, "");
-    EXPECT_EQ(entries[2].meaning, "只有意思");
 
     // A single header row with "去掉首行" imports nothing.
     const ImportResult none = import(p, {{"单词", "词性", "词意"}});
     EXPECT_TRUE(none.ok);
     EXPECT_EQ(none.imported, 0);
-    EXPECT_EQ(words.entries("U第1组").size(), 3);
+    EXPECT_EQ(words.entries("U第1组").size(), 2);
 }
 
 // The group dialogs put every row into the target group and create no group record; sentences

@@ -9,15 +9,21 @@
 
 namespace {
 
-// The texts of a sheet as the import table holds them.
+// The texts of a sheet as the import table holds them: every row up to the last, the kept
+// columns only.
 QVector<QStringList> texts(const SheetData& sheet) {
-    QVector<QStringList> rows;
-    for (int r = 0; r < sheet.rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < sheet.columnCount; ++c) row << cellText(sheet.cell(r, c));
-        rows << row;
-    }
+    QVector<QStringList> rows(sheet.rowCount, QStringList(sheet.columns.size()));
+    for (const SheetRow& row : sheet.rows)
+        for (const SheetCell& cell : row.cells)
+            rows[row.index][sheet.columns.indexOf(cell.column)] = cell.text;
     return rows;
+}
+
+// "A" for column 0, "AA" for 26, …
+QString columnName(int column) {
+    QString name;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26) name.prepend(QChar('A' + (c - 1) % 26));
+    return name;
 }
 
 std::unique_ptr<Spreadsheet> openOk(const QString& path) {
@@ -62,11 +68,9 @@ TEST_F(SpreadsheetTest, XlsxCellKindsSheetsAndGaps) {
     EXPECT_EQ(file->sheetNames(), (QStringList{"单词", "Hoja 2", "空"}));
 
     SheetData sheet;
-    ASSERT_EQ(file->readSheet(0, sheet), SheetProblem::None);
-    EXPECT_EQ(sheet.columnCount, 4);
-    EXPECT_EQ(sheet.rowCount(), 6);  // row 4 missing in the file is an empty row
-    EXPECT_EQ(sheet.cell(2, 0).typeId(), QMetaType::Bool);
-    EXPECT_EQ(sheet.cell(4, 0).toDate(), QDate(2024, 3, 9));
+    ASSERT_EQ(file->readSheet(0, {}, sheet), SheetProblem::None);
+    EXPECT_EQ(sheet.columns, (QVector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(sheet.rowCount, 6);  // row 4 missing in the file is an empty row
     const QVector<QStringList> expected = {
         {"año", "", "先生", ""},
         {" señor ", "42", "2.5", ""},
@@ -76,13 +80,15 @@ TEST_F(SpreadsheetTest, XlsxCellKindsSheetsAndGaps) {
         {"rico", "", "", ""},  // shared string 7 does not exist: empty, no crash
     };
     EXPECT_EQ(texts(sheet), expected);
-    EXPECT_TRUE(sheet.note.isEmpty());
+    EXPECT_FALSE(sheet.formulasNoValue);
 
-    ASSERT_EQ(file->readSheet(1, sheet), SheetProblem::None);
-    EXPECT_EQ(texts(sheet), (QVector<QStringList>{{"", "solo"}}));
-    ASSERT_EQ(file->readSheet(2, sheet), SheetProblem::None);
-    EXPECT_EQ(sheet.columnCount, 0);
-    EXPECT_EQ(sheet.rowCount(), 0);
+    // Only the columns holding data are kept: B of the second sheet, none of the third.
+    ASSERT_EQ(file->readSheet(1, {}, sheet), SheetProblem::None);
+    EXPECT_EQ(sheet.columns, QVector<int>{1});
+    EXPECT_EQ(texts(sheet), (QVector<QStringList>{{"solo"}}));
+    ASSERT_EQ(file->readSheet(2, {}, sheet), SheetProblem::None);
+    EXPECT_TRUE(sheet.columns.isEmpty());
+    EXPECT_EQ(sheet.rowCount, 0);
 }
 
 TEST_F(SpreadsheetTest, XlsxDatesInThe1904System) {
@@ -97,30 +103,158 @@ TEST_F(SpreadsheetTest, XlsxDatesInThe1904System) {
     auto file = openOk(path);
     ASSERT_TRUE(file);
     SheetData sheet;
-    ASSERT_EQ(file->readSheet(0, sheet), SheetProblem::None);
+    ASSERT_EQ(file->readSheet(0, {}, sheet), SheetProblem::None);
     EXPECT_EQ(texts(sheet), (QVector<QStringList>{{"1904-01-01", "2024-03-09"}}));
 }
 
-// The .xls fixture (tests/fixtures/sheets/make_words_xls.py, written with xlwt).
-TEST_F(SpreadsheetTest, XlsThroughFreeXlWithItsLimitsNoted) {
-    auto file = openOk(TempProgramFolder::fixtures() + "/sheets/words.xls");
+// The .xls fixture (tests/fixtures/sheets/make_words_xls.py, written with xlwt): FreeXL's cells,
+// with booleans and formula results from our own scan of the workbook. xlwt saves its formula
+// with an empty result, which the sheet reports.
+TEST_F(SpreadsheetTest, XlsCellsWithBooleansAndFormulaResults) {
+    const QString fixture = TempProgramFolder::fixtures() + "/sheets/words.xls";
+    auto file = openOk(fixture);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->sheetNames(), (QStringList{"单词", "Hoja 2"}));
     SheetData sheet;
-    ASSERT_EQ(file->readSheet(0, sheet), SheetProblem::None);
-    const QVector<QStringList> expected = {
-        {"单词", "词性", "词意"},
-        {"año", "n.", "年"},
-        {"  señor ", "n.", "先生，阁下"},
-        {"¿qué?", "", "什么"},
-        {"42", "2.5", "2024-03-09"},
-        {"1", "", "尾"},  // FreeXL: a boolean as its number, a formula's result not at all
+    ASSERT_EQ(file->readSheet(0, {}, sheet), SheetProblem::None);
+    QVector<QStringList> expected = {
+        {"单词", "词性", "词意"}, {"año", "n.", "年"},         {"  señor ", "n.", "先生，阁下"},
+        {"¿qué?", "", "什么"},    {"42", "2.5", "2024-03-09"}, {"True", "", "尾"},
     };
     EXPECT_EQ(texts(sheet), expected);
-    EXPECT_TRUE(sheet.note.contains("逻辑值") && sheet.note.contains("公式"))
-        << sheet.note.toStdString();
-    ASSERT_EQ(file->readSheet(1, sheet), SheetProblem::None);
+    EXPECT_TRUE(sheet.formulasNoValue);
+    ASSERT_EQ(file->readSheet(1, {}, sheet), SheetProblem::None);
     EXPECT_EQ(texts(sheet), (QVector<QStringList>{{"solo"}}));
+    EXPECT_FALSE(sheet.formulasNoValue);
+
+    // The same workbook as Excel saves it, the formula's result (2) beside the formula; and
+    // with its code-page record turned into the one that marks an encrypted workbook.
+    QFile in(fixture);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    const qsizetype formula = bytes.indexOf(QByteArray("\x06\x00\x1d\x00\x05\x00\x01\x00", 8));
+    const qsizetype codePage = bytes.indexOf(QByteArray("\x42\x00\x02\x00", 4));
+    ASSERT_GT(formula, 0);
+    ASSERT_GT(codePage, 0);
+    QByteArray computed = bytes;
+    const double two = 2.0;
+    computed.replace(formula + 10, 8, QByteArray(reinterpret_cast<const char*>(&two), 8));
+    QByteArray encrypted = bytes;
+    encrypted[codePage] = 0x2F;
+
+    file = openOk(folder.write("computed.xls", computed));
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->readSheet(0, {}, sheet), SheetProblem::None);
+    expected[5][1] = "2";
+    EXPECT_EQ(texts(sheet), expected);
+    EXPECT_FALSE(sheet.formulasNoValue);
+    SheetProblem problem = SheetProblem::None;
+    EXPECT_FALSE(Spreadsheet::open(folder.write("encrypted.xls", encrypted), &problem));
+    EXPECT_EQ(problem, SheetProblem::Password);
+}
+
+// Cell references: at most three letters and within the sheet; anything else is no cell.
+TEST(CellReference, WithinTheSheetOrNothing) {
+    const struct {
+        const char* ref;
+        int column, row;  // -1: refused
+    } cases[] = {
+        {"A1", 0, 0},
+        {"BC12", 54, 11},
+        {"Z9", 25, 8},
+        {"AA1", 26, 0},
+        {"XFD1048576", 16383, 1048575},
+        {"A01", 0, 0},
+        {"XFE1", -1, -1},          // one column past the last
+        {"A1048577", -1, -1},      // one row past the last
+        {"AAAA1", -1, -1},         // four letters
+        {"MWLKSYR1", -1, -1},      // seven letters: once wrapped to a negative column
+        {"FXSHRXX1", -1, -1},      // eight letters: once landed in another column
+        {"A99999999999", -1, -1},  // a row that overflows
+        {"A0", -1, -1},
+        {"A", -1, -1},
+        {"1", -1, -1},
+        {"", -1, -1},
+        {"a1", -1, -1},
+        {"A1 ", -1, -1},
+        {"A-1", -1, -1},
+        {"A1B", -1, -1},
+    };
+    for (const auto& c : cases) {
+        int column = -7, row = -7;
+        const bool ok = parseCellReference(c.ref, column, row);
+        EXPECT_EQ(ok, c.column >= 0) << c.ref;
+        if (ok) {
+            EXPECT_EQ(column, c.column) << c.ref;
+            EXPECT_EQ(row, c.row) << c.ref;
+        }
+    }
+}
+
+// What one read keeps is bounded by the sheet's real content and the limits, whatever
+// addresses and sizes the file claims.
+TEST_F(SpreadsheetTest, ReadsAreBoundedByContentAndLimits) {
+    const auto read = [this](const char* name, const XlsxBook& book, SheetData& sheet,
+                             int maxRows = SheetLimit::kRows) {
+        const QString path = folder.root() + name;
+        EXPECT_TRUE(writeXlsx(path, book));
+        SheetProblem problem = SheetProblem::None;
+        auto file = Spreadsheet::open(path, &problem);
+        if (!file) return problem;
+        SheetReadLimits limits;
+        limits.maxRows = maxRows;
+        return file->readSheet(0, limits, sheet);
+    };
+    SheetData sheet;
+    // 300 columns holding data: the first 256 are kept, and the cut is reported.
+    XlsxBook wide;
+    QString cells;
+    for (int c = 0; c < 300; ++c)
+        cells += "<c r=\"" + columnName(c) + "1\" t=\"inlineStr\"><is><t>x</t></is></c>";
+    wide.sheets = {{"S", "<row r=\"1\">" + cells + "</row>"}};
+    ASSERT_EQ(read("wide.xlsx", wide, sheet), SheetProblem::None);
+    EXPECT_EQ(sheet.columns.size(), SheetLimit::kKeptColumns);
+    EXPECT_TRUE(sheet.columnsCut);
+    EXPECT_EQ(sheet.rows[0].cells.size(), SheetLimit::kKeptColumns);
+
+    // Rows past the kept ones are counted, not kept.
+    XlsxBook tall;
+    tall.sheets = {{"S", sharedTextRows({{"a"}, {"b"}, {"c"}, {"d"}}, tall.shared)}};
+    ASSERT_EQ(read("tall.xlsx", tall, sheet, 2), SheetProblem::None);
+    EXPECT_EQ(sheet.rowCount, 4);
+    EXPECT_EQ(sheet.rows.size(), 2);
+
+    // A cell of 32,767 characters is read; one more is refused, inline or shared.
+    const QString longest(SheetLimit::kCellChars, QChar('a'));
+    XlsxBook fits;
+    fits.sheets = {{"S", sharedTextRows({{longest}}, fits.shared)}};
+    ASSERT_EQ(read("fits.xlsx", fits, sheet), SheetProblem::None);
+    EXPECT_EQ(sheet.rows[0].cells[0].text.size(), SheetLimit::kCellChars);
+    XlsxBook sharedTooLong;
+    sharedTooLong.sheets = {{"S", sharedTextRows({{longest + "b"}}, sharedTooLong.shared)}};
+    EXPECT_EQ(read("shared.xlsx", sharedTooLong, sheet), SheetProblem::CellTooLong);
+    XlsxBook inlineTooLong;
+    inlineTooLong.sheets = {{"S", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + longest +
+                                      "b</t></is></c></row>"}};
+    EXPECT_EQ(read("inline.xlsx", inlineTooLong, sheet), SheetProblem::CellTooLong);
+
+    // Shared strings that together pass their bound: refused however short each one is.
+    XlsxBook many;
+    const QString item(SheetLimit::kCellChars, QChar('s'));
+    for (qint64 chars = 0; chars <= SheetLimit::kSharedChars; chars += item.size())
+        many.shared << item;
+    many.sheets = {{"S", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"}};
+    EXPECT_EQ(read("many.xlsx", many, sheet), SheetProblem::TooLarge);
+
+    // A row or cell address outside the sheet is a damaged file, not a far-away write.
+    for (const char* row :
+         {"<row r=\"1048577\"><c><v>1</v></c></row>", "<row r=\"-1\"><c><v>1</v></c></row>",
+          "<row r=\"1\"><c r=\"ZZZZ1\"><v>1</v></c></row>",
+          "<row r=\"1048576\"/><row><c><v>1</v></c></row>"}) {
+        XlsxBook bad;
+        bad.sheets = {{"S", row}};
+        EXPECT_EQ(read("bad.xlsx", bad, sheet), SheetProblem::Damaged) << row;
+    }
 }
 
 TEST_F(SpreadsheetTest, FilesThatAreNoReadableSpreadsheetGiveOneProblem) {
@@ -169,7 +303,7 @@ TEST_F(SpreadsheetTest, FilesThatAreNoReadableSpreadsheetGiveOneProblem) {
         auto file = Spreadsheet::open(path, &problem);
         SheetData sheet;
         // A package can look whole until a sheet is read.
-        if (file) problem = file->readSheet(0, sheet);
+        if (file) problem = file->readSheet(0, {}, sheet);
         EXPECT_EQ(problem, c.problem) << c.name;
         EXPECT_FALSE(problemText(c.problem).isEmpty()) << c.name;
     }

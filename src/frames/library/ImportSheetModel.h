@@ -1,17 +1,19 @@
 #pragma once
 
+#include "store/sheets/Spreadsheet.h"
+
 #include <QAbstractTableModel>
-#include <QStringList>
 #include <QVector>
 
-// The preview grid of the import dialogs: the sheet's rows as texts, columns titled A1, A2, …
-// (the names the column choices list).
+// The preview grid of the import dialogs: the sheet's first rows, one column per sheet column
+// holding data, titled A1, A2, … by its place in the sheet (the names the column choices list).
 class ImportSheetModel : public QAbstractTableModel {
     Q_OBJECT
   public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setRows(const QVector<QStringList>* rows, int columns);
+    // Shows the first `rows` sheet rows of sheet (which must outlive the model's use of it).
+    void setSheet(const SheetData* sheet, int rows);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -19,6 +21,6 @@ class ImportSheetModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
   private:
-    const QVector<QStringList>* rows_ = nullptr;
-    int columns_ = 0;
+    const SheetData* sheet_ = nullptr;
+    QVector<int> rowAt_;  // kept row of each shown sheet row, -1 for an empty one
 };

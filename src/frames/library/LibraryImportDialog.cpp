@@ -30,6 +30,22 @@ namespace {
 // Rows the question about unstorable characters names before it stops listing.
 constexpr int kListedRows = 8;
 
+// What the preview tells beside the grid about what it does not show.
+QString noteFor(const SheetData& sheet) {
+    QStringList notes;
+    if (sheet.formulasNoValue)
+        notes << QStringLiteral(
+            "注意：此 .xls 文件中有公式单元格没有保存计算结果（或结果为空），显示为空白。"
+            "如需导入这些内容，请先在Excel中打开并保存该文件。");
+    if (sheet.columnsCut)
+        notes << QStringLiteral("此工作表中有数据的列超过%1列，只列出前%1列。")
+                     .arg(SheetLimit::kKeptColumns);
+    if (sheet.rowCount > SheetLimit::kPreviewRows)
+        notes
+            << QStringLiteral("下表只显示前%1行，导入时读取全部行。").arg(SheetLimit::kPreviewRows);
+    return notes.join('\n');
+}
+
 }  // namespace
 
 LibraryImportDialog::LibraryImportDialog(FrameContext& context, const LibraryKind& kind,
@@ -135,6 +151,19 @@ void LibraryImportDialog::buildUi() {
     progress->addWidget(sLabel12);
     progress->addWidget(sProgressBar1, 1);
 
+    readPanel = new QWidget;
+    readPanel->setObjectName(QStringLiteral("readPanel"));
+    auto* reading = new QHBoxLayout(readPanel);
+    reading->setContentsMargins(0, 0, 0, 0);
+    reading->addWidget(new QLabel(QStringLiteral("正在读取表格文件..."), readPanel));
+    readProgress = new QProgressBar(readPanel);
+    readProgress->setObjectName(QStringLiteral("readProgress"));
+    readCancel = new QPushButton(QStringLiteral("取消"), readPanel);
+    readCancel->setObjectName(QStringLiteral("readCancel"));
+    reading->addWidget(readProgress, 1);
+    reading->addWidget(readCancel);
+    readPanel->hide();
+
     sBitBtn2 = new QPushButton(QStringLiteral("导 入"), this);
     sBitBtn2->setObjectName(QStringLiteral("sBitBtn2"));
     sBitBtn3 = new QPushButton(QStringLiteral("取 消"), this);
@@ -144,6 +173,7 @@ void LibraryImportDialog::buildUi() {
     auto* areaLayout = new QHBoxLayout(progressArea);
     areaLayout->setContentsMargins(0, 0, 0, 0);
     areaLayout->addWidget(sPanel6);
+    areaLayout->addWidget(readPanel);
     for (QPushButton* b : {sBitBtn2, sBitBtn3}) b->setMinimumWidth(110);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(progressArea, 1);
@@ -160,6 +190,15 @@ void LibraryImportDialog::buildUi() {
     layout->addLayout(buttons);
 
     balloon_ = new BalloonHint(this);
+    reader_ = new SheetReadProcess(this);
+    connect(reader_, &SheetReadProcess::progress, this, [this](int rows, int rowCount) {
+        if (rowCount <= 0) return;
+        readProgress->setRange(
+            0, std::min(rowCount, readForImport_ ? rowCount : SheetLimit::kPreviewRows));
+        readProgress->setValue(std::min(rows, readProgress->maximum()));
+    });
+    connect(reader_, &SheetReadProcess::done, this, &LibraryImportDialog::readDone);
+    connect(readCancel, &QPushButton::clicked, reader_, &SheetReadProcess::cancel);
     connect(sBitBtn1, &QPushButton::clicked, this, &LibraryImportDialog::sBitBtn1Click);
     connect(sComboBox1, &QComboBox::activated, this, &LibraryImportDialog::sComboBox1Change);
     connect(sBitBtn2, &QPushButton::clicked, this, &LibraryImportDialog::sBitBtn2Click);
@@ -178,10 +217,11 @@ void LibraryImportDialog::showEvent(QShowEvent* event) {
 }
 
 void LibraryImportDialog::FormShow() {
+    reader_->cancel();
     sEdit1->clear();
     sComboBox1->clear();
     clearSheet();
-    file_.reset();
+    path_.clear();
     sPanel6->hide();
     sProgressBar1->setValue(0);
     sCheckBox1->setChecked(false);
@@ -193,8 +233,8 @@ void LibraryImportDialog::clearSheet() {
         c->clear();
         c->addItem(QString());
     }
-    model_->setRows(nullptr, 0);
-    rows_.clear();
+    model_->setSheet(nullptr, 0);
+    preview_ = SheetData();
     footer->clear();
     sheetNote->clear();
     sheetNote->hide();
@@ -210,75 +250,115 @@ void LibraryImportDialog::loadFile(const QString& path) {
     sEdit1->setText(path);
     sComboBox1->clear();
     clearSheet();
-    SheetProblem problem = SheetProblem::None;
-    file_ = Spreadsheet::open(path, &problem);
-    if (!file_) {
-        sEdit1->clear();
-        context_.dialogs.message({QStringLiteral("提示"), problemText(problem),
-                                  Dialogs::Icon::Warning, Dialogs::Ok, false});
-        return;
-    }
-    sComboBox1->addItems(file_->sheetNames());
-    sComboBox1->setCurrentIndex(0);
-    sComboBox1Change(0);
+    path_ = path;
+    startRead(0, false);
 }
 
 void LibraryImportDialog::sComboBox1Change(int index) {
     clearSheet();
-    if (!file_) return;
-    SheetData sheet;
-    const SheetProblem problem = file_->readSheet(index, sheet);
-    if (problem != SheetProblem::None) {
-        context_.dialogs.message({QStringLiteral("提示"), problemText(problem),
-                                  Dialogs::Icon::Warning, Dialogs::Ok, false});
+    if (path_.isEmpty() || index < 0) return;
+    startRead(index, false);
+}
+
+void LibraryImportDialog::startRead(int sheet, bool forImport) {
+    sheetIndex_ = sheet;
+    readForImport_ = forImport;
+    setReading(true);
+    reader_->start(path_, sheet, forImport ? SheetLimit::kRows : SheetLimit::kPreviewRows);
+}
+
+void LibraryImportDialog::setReading(bool reading) {
+    readProgress->setRange(0, 0);  // busy until the row count is known
+    readPanel->setVisible(reading);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{sBitBtn1, sBitBtn2, sComboBox1, sComboBox2, sComboBox3,
+                                         sComboBox4, sCheckBox1, sDecimalSpinEdit1})
+        if (w) w->setEnabled(!reading);
+    if (reading) readCancel->setFocus();
+}
+
+bool LibraryImportDialog::waitForRead(int ms) {
+    return reader_->waitForDone(ms);
+}
+
+void LibraryImportDialog::readDone() {
+    setReading(false);
+    SheetAnswer answer = reader_->takeAnswer();
+    const bool forImport = readForImport_;
+    readForImport_ = false;
+    if (answer.problem != SheetProblem::None) {
+        // A file that never opened leaves the dialog as it was before it was chosen.
+        if (!forImport && sComboBox1->count() == 0) {
+            sEdit1->clear();
+            path_.clear();
+        }
+        if (answer.problem != SheetProblem::Cancelled)
+            context_.dialogs.message({QStringLiteral("提示"), problemText(answer.problem),
+                                      Dialogs::Icon::Warning, Dialogs::Ok, false});
         return;
     }
-    if (sheet.columnCount == 0) return;
+    if (forImport)
+        startImport(answer.sheet);
+    else
+        showSheet(std::move(answer));
+}
+
+void LibraryImportDialog::showSheet(SheetAnswer answer) {
+    if (sComboBox1->count() == 0) {
+        sComboBox1->addItems(answer.names);
+        sComboBox1->setCurrentIndex(sheetIndex_);
+    }
+    preview_ = std::move(answer.sheet);
+    if (preview_.columns.isEmpty()) return;
     QStringList names;
-    for (int c = 1; c <= sheet.columnCount; ++c) names << QStringLiteral("A%1").arg(c);
+    for (const int c : preview_.columns) names << QStringLiteral("A%1").arg(c + 1);
     for (QComboBox* c : {sComboBox2, sComboBox3, sComboBox4})
         if (c) c->addItems(names);
-    rows_.reserve(sheet.rowCount());
-    for (int r = 0; r < sheet.rowCount(); ++r) {
-        QStringList row;
-        row.reserve(sheet.columnCount);
-        for (int c = 0; c < sheet.columnCount; ++c) row << cellText(sheet.cell(r, c));
-        rows_ << row;
-    }
-    model_->setRows(&rows_, sheet.columnCount);
-    footer->setText(QStringLiteral("记录数:%1").arg(rows_.size() - 1));
-    if (!sheet.note.isEmpty()) {
-        sheetNote->setText(sheet.note);
-        sheetNote->show();
-    }
+    model_->setSheet(&preview_, SheetLimit::kPreviewRows);
+    footer->setText(QStringLiteral("记录数:%1").arg(preview_.rowCount - 1));
+    const QString note = noteFor(preview_);
+    sheetNote->setText(note);
+    sheetNote->setVisible(!note.isEmpty());
 }
 
 void LibraryImportDialog::hint(QWidget* at, const QString& text) {
     at->setFocus();
-    balloon_->showAt(at->mapToGlobal(QPoint(at->width() / 3, 0)), text);
+    // The balloon opens below its tip: pointing at the box's lower edge keeps the box in view.
+    balloon_->showAt(at->mapToGlobal(QPoint(at->width() / 3, at->height())), text);
 }
 
 ImportPlan LibraryImportDialog::plan() const {
+    // The column boxes list the preview's columns after one empty entry.
+    const auto column = [this](const QComboBox* box) {
+        const int i = box->currentIndex() - 1;
+        return i >= 0 && i < preview_.columns.size() ? preview_.columns[i] : -1;
+    };
     ImportPlan p;
     p.unit = unit_;
     p.group = intoGroup_ ? group_ : QString();
     p.perGroup = sDecimalSpinEdit1->value();
     p.skipFirst = sCheckBox1->isChecked();
-    p.textColumn = sComboBox2->currentIndex() - 1;
+    p.textColumn = column(sComboBox2);
     if (kind_.isWords()) {
-        p.partOfSpeechColumn = sComboBox3->currentIndex() - 1;
-        p.meaningColumn = sComboBox4->currentIndex() - 1;
+        p.partOfSpeechColumn = column(sComboBox3);
+        p.meaningColumn = column(sComboBox4);
     } else {
-        p.meaningColumn = sComboBox3->currentIndex() - 1;
+        p.meaningColumn = column(sComboBox3);
     }
     return p;
 }
 
+bool LibraryImportDialog::hasRecords() const {
+    for (const SheetRow& row : preview_.rows)
+        if (row.index > 0 || !sCheckBox1->isChecked()) return true;
+    return false;
+}
+
 void LibraryImportDialog::sBitBtn2Click() {
-    if (isImporting()) return;
+    if (isImporting() || isReading()) return;
     if (sEdit1->text().trimmed().isEmpty()) return hint(sBitBtn1, texts_.noFile);
     const ImportPlan p = plan();
-    if (rows_.isEmpty() || LibraryImport::entryRows(rows_, p).isEmpty()) {
+    if (!hasRecords()) {
         context_.dialogs.message({QStringLiteral("提示"), texts_.noRows, Dialogs::Icon::Information,
                                   Dialogs::Ok, false});
         return;
@@ -286,9 +366,23 @@ void LibraryImportDialog::sBitBtn2Click() {
     if (p.textColumn < 0) return hint(sComboBox2, texts_.noTextColumn);
     if (p.meaningColumn < 0)
         return hint(kind_.isWords() ? sComboBox4 : sComboBox3, texts_.noMeaningColumn);
+    // The preview holds the first rows only: the import reads the whole sheet.
+    pendingPlan_ = p;
+    startRead(sheetIndex_, true);
+}
 
+void LibraryImportDialog::startImport(const SheetData& sheet) {
+    ImportPlan p = pendingPlan_;
+    QVector<int> numbers;
+    const QVector<QStringList> rows = LibraryImport::sheetRows(sheet, p, &numbers);
+    const int entries = int(LibraryImport::entryRows(rows, p).size());
+    if (entries == 0) {
+        context_.dialogs.message({QStringLiteral("提示"), texts_.noRows, Dialogs::Icon::Information,
+                                  Dialogs::Ok, false});
+        return;
+    }
     const QList<LibraryImport::Unstorable> bad =
-        LibraryImport::unstorable(rows_, p, kListedRows + 1);
+        LibraryImport::unstorable(rows, p, kListedRows + 1, numbers);
     if (!bad.isEmpty()) {
         QString list;
         for (int i = 0; i < std::min<int>(kListedRows, bad.size()); ++i)
@@ -304,12 +398,12 @@ void LibraryImportDialog::sBitBtn2Click() {
 
     sBitBtn2->setEnabled(false);
     sBitBtn3->setEnabled(false);
-    sProgressBar1->setRange(0, int(LibraryImport::entryRows(rows_, p).size()));
+    sProgressBar1->setRange(0, entries);
     sProgressBar1->setValue(0);
     sPanel6->show();
     result_ = std::make_shared<ImportResult>();
     const StoreKeys::FieldKeys keys = StoreKeys::FieldKeys::from(context_.settings);
-    worker_ = QThread::create([this, result = result_, rows = rows_, p, keys] {
+    worker_ = QThread::create([this, result = result_, rows, p, keys] {
         *result = LibraryImport::run(
             QStringLiteral("User_Data"), kind_, keys, p, rows, [this](int done, int) {
                 QMetaObject::invokeMethod(
@@ -339,13 +433,19 @@ void LibraryImportDialog::finished(const ImportResult& result) {
              Dialogs::Icon::Error, Dialogs::Ok, false});
         return;
     }
+    QString done = texts_.done;
+    if (result.skipped > 0)
+        done += QStringLiteral("\n有%1行的%2为空，没有导入。")
+                    .arg(result.skipped)
+                    .arg(kind_.isWords() ? QStringLiteral("单词") : QStringLiteral("句子"));
     context_.dialogs.message(
-        {QStringLiteral("提示"), texts_.done, Dialogs::Icon::Information, Dialogs::Ok, false});
+        {QStringLiteral("提示"), done, Dialogs::Icon::Information, Dialogs::Ok, false});
     emit imported();
     accept();
 }
 
 void LibraryImportDialog::waitForImport() {
+    if (isReading()) reader_->waitForDone(60000);
     if (!worker_) return;
     worker_->wait();
     QCoreApplication::sendPostedEvents();
@@ -356,18 +456,18 @@ void LibraryImportDialog::sBitBtn3Click() {
 }
 
 void LibraryImportDialog::closeEvent(QCloseEvent* event) {
-    if (isImporting()) {
+    if (worker_) {
         event->ignore();
         return;
     }
-    file_.reset();
+    reader_->cancel();
     clearSheet();
     QDialog::closeEvent(event);
 }
 
 void LibraryImportDialog::reject() {
-    if (isImporting()) return;
-    file_.reset();
+    if (worker_) return;
+    reader_->cancel();
     clearSheet();
     QDialog::reject();
 }

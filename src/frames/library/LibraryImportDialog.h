@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/LibraryImport.h"
-#include "store/sheets/Spreadsheet.h"
+#include "store/sheets/SheetReadProcess.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -35,9 +35,11 @@ struct ImportTexts {
 };
 
 // Imports the rows of a spreadsheet into the learner's library: a unit split into numbered
-// groups, or one group. The file is read on the GUI thread (the learner waits for the preview);
-// the import runs on a worker with its own connection and reports progress through queued
-// calls. While it runs the dialog cannot be closed and 导 入 cannot be pressed again.
+// groups, or one group. The file is read in the reading process (SheetReadProcess), once for the
+// preview (its first rows) and once whole for the import, with a progress bar and 取消 that ends
+// the process; the window keeps responding meanwhile. The import runs on a worker with its own
+// connection and reports progress through queued calls. While it runs the dialog cannot be
+// closed and 导 入 cannot be pressed again.
 class LibraryImportDialog : public QDialog {
     Q_OBJECT
   public:
@@ -57,11 +59,14 @@ class LibraryImportDialog : public QDialog {
     void sBitBtn2Click();  // 导 入
     void sBitBtn3Click();  // 取 消
 
-    bool isImporting() const { return worker_ != nullptr; }
-    // Waits for a running import and delivers its last signals (tests).
+    bool isReading() const { return reader_->isRunning(); }
+    bool isImporting() const { return worker_ != nullptr || (isReading() && readForImport_); }
+    // Waits for a running read (tests); false when it did not end within ms.
+    bool waitForRead(int ms = 60000);
+    // Waits for a running import, its read included, and delivers its last signals (tests).
     void waitForImport();
     BalloonHint* balloon() const { return balloon_; }
-    const QVector<QStringList>& rows() const { return rows_; }
+    SheetReadProcess* reader() const { return reader_; }
 
     QLineEdit* sEdit1;
     QPushButton* sBitBtn1;
@@ -80,6 +85,10 @@ class LibraryImportDialog : public QDialog {
     QWidget* sPanel6;
     QLabel* sLabel12;
     QProgressBar* sProgressBar1;
+    // While the file is read: what happens, how far, and 取消.
+    QWidget* readPanel;
+    QProgressBar* readProgress;
+    QPushButton* readCancel;
 
   signals:
     // A completed import: the library frame reloads its groups.
@@ -94,16 +103,27 @@ class LibraryImportDialog : public QDialog {
     void buildUi();
     void clearSheet();
     void hint(QWidget* at, const QString& text);
+    void startRead(int sheet, bool forImport);
+    void readDone();
+    void showSheet(SheetAnswer answer);
+    void startImport(const SheetData& sheet);
+    void setReading(bool reading);
     void finished(const ImportResult& result);
     ImportPlan plan() const;
+    // Sheet rows after the one skipped as the header: anything to import at all.
+    bool hasRecords() const;
 
     FrameContext& context_;
     const LibraryKind& kind_;
     bool intoGroup_;
     ImportTexts texts_;
     QString unit_, group_;
-    std::unique_ptr<Spreadsheet> file_;
-    QVector<QStringList> rows_;
+    QString path_;
+    int sheetIndex_ = 0;
+    SheetReadProcess* reader_;
+    bool readForImport_ = false;
+    ImportPlan pendingPlan_;  // the choices the whole-sheet read is for
+    SheetData preview_;
     ImportSheetModel* model_;
     BalloonHint* balloon_;
     QThread* worker_ = nullptr;

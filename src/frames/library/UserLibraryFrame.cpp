@@ -10,12 +10,15 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -36,6 +39,28 @@ QPushButton* pushButton(const char* name, const QString& caption, QWidget* paren
     return b;
 }
 
+// Items no wider than the list: a long unit or group name is shortened in the middle, so its
+// group number stays in view, and its tooltip gives it whole.
+class FitWidthDelegate : public QStyledItemDelegate {
+  public:
+    explicit FitWidthDelegate(QListWidget* list) : QStyledItemDelegate(list), list_(list) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(std::min(size.width(), list_->viewport()->width()));
+        return size;
+    }
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QToolTip::showText(event->globalPos(), index.data().toString(), view);
+        return true;
+    }
+
+  private:
+    QListWidget* list_;
+};
+
 // A titled list with its four buttons underneath.
 QWidget* listPanel(const QString& title, QListWidget*& list, const char* listName,
                    QList<QToolButton*> buttons, QWidget* parent) {
@@ -44,6 +69,10 @@ QWidget* listPanel(const QString& title, QListWidget*& list, const char* listNam
     layout->setContentsMargins(6, 4, 6, 6);
     list = new QListWidget(box);
     list->setObjectName(QLatin1String(listName));
+    list->setTextElideMode(Qt::ElideMiddle);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setResizeMode(QListView::Adjust);
+    list->setItemDelegate(new FitWidthDelegate(list));
     layout->addWidget(list, 1);
     auto* row = new QHBoxLayout;
     row->setSpacing(2);
@@ -122,6 +151,7 @@ void UserLibraryFrame::buildUi(const LibraryTexts& texts) {
     buttons->setSpacing(3);
     for (QPushButton* b : {sBitBtn1, sBitBtn2, sBitBtn3, sBitBtn4, sBitBtn5}) {
         b->setFont(chineseFont(14));
+        b->installEventFilter(this);  // Return presses the focused button
         buttons->addWidget(b);
     }
     buttons->addStretch();
@@ -259,6 +289,16 @@ void UserLibraryFrame::sPanel1Resize() {
 
 bool UserLibraryFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == DBGridEh1 && event->type() == QEvent::Resize) sPanel1Resize();
+    // Outside a dialog a focused button answers only the space bar; the entry buttons take
+    // Return too, where Enter in the boxes leads.
+    if (event->type() == QEvent::KeyPress && watched->parent() == entryArea) {
+        auto* button = qobject_cast<QPushButton*>(watched);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (button && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            if (button->isEnabled()) button->click();
+            return true;
+        }
+    }
     return StudyFrame::eventFilter(watched, event);
 }
 
@@ -273,7 +313,11 @@ void UserLibraryFrame::onEnter(QWidget* box, QWidget* next) {
             if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
             auto* next =
                 qobject_cast<QWidget*>(watched->property("enterMovesTo").value<QObject*>());
-            if (next) next->setFocus();
+            // Moved from the keyboard: the window shows focus marks as after Tab.
+            if (next) {
+                next->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+                next->setFocus(Qt::TabFocusReason);
+            }
             return true;
         }
     };

@@ -7,17 +7,32 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
-QVariant SheetData::cell(int row, int column) const {
-    if (row < 0 || row >= rowCount()) return {};
-    const auto& cells = rows[row];
-    return column >= 0 && column < cells.size() ? cells[column] : QVariant();
+bool parseCellReference(const char* ref, int& column, int& row) {
+    // Each step is bounded before it is taken, so no number read here can wrap.
+    int c = 0, i = 0;
+    for (; ref[i] >= 'A' && ref[i] <= 'Z'; ++i) {
+        if (i == 3) return false;
+        c = c * 26 + (ref[i] - 'A' + 1);
+    }
+    if (i == 0 || c > SheetLimit::kColumns) return false;
+    int r = 0, digits = 0;
+    for (; ref[i] >= '0' && ref[i] <= '9'; ++i, ++digits) {
+        if (digits == 7) return false;
+        r = r * 10 + (ref[i] - '0');
+    }
+    if (digits == 0 || r < 1 || r > SheetLimit::kRows || ref[i] != '\0') return false;
+    column = c - 1;
+    row = r - 1;
+    return true;
 }
 
 QString problemText(SheetProblem problem) {
     switch (problem) {
         case SheetProblem::None:
+        case SheetProblem::Cancelled:
             return {};
         case SheetProblem::NotSpreadsheet:
             return QStringLiteral("所选文件不是Excel表格文件（.xls 或 .xlsx），无法读取。");
@@ -28,8 +43,75 @@ QString problemText(SheetProblem problem) {
                 "所选Excel文件设有密码保护，无法读取。请在Excel中取消密码后再导入。");
         case SheetProblem::Empty:
             return QStringLiteral("所选Excel文件中没有工作表。");
+        case SheetProblem::CellTooLong:
+            return QStringLiteral("所选Excel文件中有超过32767个字符的单元格，无法读取。");
+        case SheetProblem::TooLarge:
+            return QStringLiteral("所选Excel文件的内容太多，超出了导入能处理的范围，无法读取。");
+        case SheetProblem::Failed:
+            return QStringLiteral("读取所选Excel文件时出错，文件可能已损坏，无法读取。");
+        case SheetProblem::TimedOut:
+            return QStringLiteral(
+                "读取所选Excel文件的时间过长，已停止读取。文件可能已损坏或过大。");
     }
     return {};
+}
+
+SheetCollector::SheetCollector(const SheetReadLimits& limits)
+    : limits_(limits), used_(SheetLimit::kColumns, false) {}
+
+bool SheetCollector::add(int row, int column, const QVariant& value) {
+    if (problem_ != SheetProblem::None) return false;
+    if (row < 0 || row >= SheetLimit::kRows || column < 0 || column >= SheetLimit::kColumns) {
+        problem_ = SheetProblem::Damaged;
+        return false;
+    }
+    QString text = cellText(value);
+    if (text.isEmpty()) return true;
+    if (text.size() > SheetLimit::kCellChars) {
+        problem_ = SheetProblem::CellTooLong;
+        return false;
+    }
+    rowCount_ = std::max(rowCount_, row + 1);
+    used_[size_t(column)] = true;
+    if (row >= limits_.maxRows) return true;
+    chars_ += text.size();
+    if (chars_ > SheetLimit::kSheetChars || qint64(entries_.size()) >= SheetLimit::kSheetCells) {
+        problem_ = SheetProblem::TooLarge;
+        return false;
+    }
+    entries_.push_back({row, column, std::move(text)});
+    return true;
+}
+
+SheetData SheetCollector::finish() {
+    SheetData out;
+    out.rowCount = rowCount_;
+    // The position of each kept column among the kept ones, -1 for the others.
+    std::vector<int> position(used_.size(), -1);
+    for (int c = 0; c < int(used_.size()); ++c) {
+        if (!used_[size_t(c)]) continue;
+        if (out.columns.size() == SheetLimit::kKeptColumns) {
+            out.columnsCut = true;
+            break;
+        }
+        position[size_t(c)] = int(out.columns.size());
+        out.columns << c;
+    }
+    // A cell given twice keeps its last value.
+    std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (position[size_t(e.column)] < 0) continue;
+        if (i + 1 < entries_.size() && entries_[i + 1].row == e.row &&
+            entries_[i + 1].column == e.column)
+            continue;
+        if (out.rows.isEmpty() || out.rows.back().index != e.row) out.rows.push_back({e.row, {}});
+        out.rows.back().cells.push_back({e.column, std::move(e.text)});
+    }
+    entries_.clear();
+    return out;
 }
 
 bool isCompoundFile(const QByteArray& head) {
@@ -47,7 +129,7 @@ bool isEncryptedPackage(const QString& path) {
     const QByteArray utf16(reinterpret_cast<const char*>(name.utf16()), name.size() * 2);
     if (head.contains(utf16)) return true;
     file.seek(0);
-    return file.readAll().contains(utf16);
+    return file.read(64 << 20).contains(utf16);
 }
 
 std::unique_ptr<Spreadsheet> Spreadsheet::open(const QString& path, SheetProblem* problem) {

@@ -5,22 +5,88 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <vector>
 
-// One worksheet as read: cells as values (QString, double, bool, QDate or QDateTime; an invalid
-// QVariant for an empty cell), rows from the first sheet row, each as long as its last cell.
-struct SheetData {
-    int columnCount = 0;
-    QVector<QVector<QVariant>> rows;
-    // What the reader could not give, in the learner's words (shown beside the preview).
-    QString note;
+// The sheet sizes the file formats allow, and what one read keeps at most. The limits keep a
+// small crafted file from claiming memory far beyond its real content.
+namespace SheetLimit {
+constexpr int kColumns = 16384;
+constexpr int kRows = 1048576;
+constexpr int kCellChars = 32767;           // the longest cell Excel itself can hold
+constexpr qint64 kSharedChars = 16 << 20;   // all shared strings of a workbook together
+constexpr qint64 kSheetChars = 32 << 20;    // all cell texts one read keeps
+constexpr qint64 kSheetCells = 4 << 20;     // cells one read keeps
+constexpr int kKeptColumns = 256;           // columns holding data that a read keeps
+constexpr int kPreviewRows = 1000;          // rows the dialog's preview shows
+constexpr qint64 kPartBytes = 128ll << 20;  // one unpacked part of an .xlsx package
+}  // namespace SheetLimit
 
-    int rowCount() const { return int(rows.size()); }
-    QVariant cell(int row, int column) const;
+// "BC12" → column 54 and row 11 (both from 0); false for anything that is no reference within
+// the sheet limits (more than three letters, a row past the last, lower case, trailing bytes).
+bool parseCellReference(const char* ref, int& column, int& row);
+
+// Why a file could not be read, in the learner's words. The last four come from the reading
+// process, not from a reader.
+enum class SheetProblem : quint8 {
+    None,
+    NotSpreadsheet,
+    Damaged,
+    Password,
+    Empty,
+    CellTooLong,
+    TooLarge,
+    Failed,    // the reading process crashed, hit a limit or said something invalid
+    TimedOut,  // it ran past the watchdog
+    Cancelled  // the learner stopped it (no message)
+};
+QString problemText(SheetProblem problem);
+
+// One cell of a kept row: its column in the sheet (from 0) and its text as the import table
+// holds it.
+struct SheetCell {
+    int column;
+    QString text;
+};
+struct SheetRow {
+    int index;                 // sheet row from 0
+    QVector<SheetCell> cells;  // ascending columns, no empty texts
 };
 
-// Why a file could not be read, in the learner's words.
-enum class SheetProblem { None, NotSpreadsheet, Damaged, Password, Empty };
-QString problemText(SheetProblem problem);
+// What one read of a worksheet keeps: only rows and columns that hold data.
+struct SheetData {
+    int rowCount = 0;         // the last sheet row holding data + 1, kept or not
+    QVector<int> columns;     // the sheet columns holding data, ascending (at most kKeptColumns)
+    bool columnsCut = false;  // more columns held data than were kept
+    bool formulasNoValue = false;  // formula cells whose result the file does not carry
+    QVector<SheetRow> rows;        // rows that hold data and were kept, ascending
+};
+
+// What a read keeps: the first maxRows sheet rows.
+struct SheetReadLimits {
+    int maxRows = SheetLimit::kRows;
+};
+
+// Gathers a reader's cells in any order and keeps to the limits; the readers share it.
+class SheetCollector {
+  public:
+    explicit SheetCollector(const SheetReadLimits& limits);
+    // Takes one cell; false (with problem() set) once a limit is passed.
+    bool add(int row, int column, const QVariant& value);
+    SheetProblem problem() const { return problem_; }
+    SheetData finish();
+
+  private:
+    struct Entry {
+        int row, column;
+        QString text;
+    };
+    SheetReadLimits limits_;
+    std::vector<Entry> entries_;
+    std::vector<bool> used_;
+    int rowCount_ = 0;
+    qint64 chars_ = 0;
+    SheetProblem problem_ = SheetProblem::None;
+};
 
 // A spreadsheet file, opened by extension: ".xlsx" (any case) with our own reader, anything else
 // with the .xls reader.
@@ -29,7 +95,7 @@ class Spreadsheet {
     virtual ~Spreadsheet() = default;
     virtual QStringList sheetNames() const = 0;
     // SheetProblem::None, or why the sheet cannot be read.
-    virtual SheetProblem readSheet(int index, SheetData& out) = 0;
+    virtual SheetProblem readSheet(int index, const SheetReadLimits& limits, SheetData& out) = 0;
 
     // The opened file, or none with *problem set.
     static std::unique_ptr<Spreadsheet> open(const QString& path, SheetProblem* problem);

@@ -6,13 +6,36 @@
 #include <QDateTime>
 #include <QFile>
 
+namespace {
+
+// An .xls larger than this is no word list.
+constexpr qint64 kMaxFileBytes = 256ll << 20;
+
+}  // namespace
+
 std::unique_ptr<Spreadsheet> XlsReader::open(const QString& path, SheetProblem* problem) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *problem = SheetProblem::NotSpreadsheet;
+        return nullptr;
+    }
+    if (file.size() > kMaxFileBytes) {
+        *problem = SheetProblem::TooLarge;
+        return nullptr;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const bool compound = isCompoundFile(bytes);
+    BiffScan scan = scanBiff(bytes);
+    // An encrypted workbook is named as such before FreeXL tries to read it.
+    if (scan.encrypted) {
+        *problem = SheetProblem::Password;
+        return nullptr;
+    }
     const void* handle = nullptr;
     const int rc = freexl_open(QFile::encodeName(path).constData(), &handle);
     if (rc != FREEXL_OK) {
         if (handle) freexl_close(handle);
-        QFile file(path);
-        const bool compound = file.open(QIODevice::ReadOnly) && isCompoundFile(file.read(8));
         if (isEncryptedPackage(path))
             *problem = SheetProblem::Password;
         else if (!compound || rc == FREEXL_BIFF_WORKBOOK_NOT_FOUND)
@@ -21,7 +44,7 @@ std::unique_ptr<Spreadsheet> XlsReader::open(const QString& path, SheetProblem* 
             *problem = SheetProblem::Damaged;
         return nullptr;
     }
-    std::unique_ptr<XlsReader> reader(new XlsReader(handle));
+    std::unique_ptr<XlsReader> reader(new XlsReader(handle, std::move(scan)));
     unsigned int info = 0;
     if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK &&
         info == FREEXL_BIFF_OBFUSCATED) {
@@ -49,7 +72,7 @@ XlsReader::~XlsReader() {
     freexl_close(handle_);
 }
 
-SheetProblem XlsReader::readSheet(int index, SheetData& out) {
+SheetProblem XlsReader::readSheet(int index, const SheetReadLimits& limits, SheetData& out) {
     out = SheetData();
     if (index < 0 || index >= names_.size()) return SheetProblem::Empty;
     if (freexl_select_active_worksheet(handle_, static_cast<unsigned short>(index)) != FREEXL_OK)
@@ -58,12 +81,10 @@ SheetProblem XlsReader::readSheet(int index, SheetData& out) {
     unsigned short columns = 0;
     if (freexl_worksheet_dimensions(handle_, &rows, &columns) != FREEXL_OK)
         return SheetProblem::Damaged;
-    out.note = QStringLiteral(
-        "注意：.xls 文件中的公式计算结果读不出来，显示为空白；逻辑值（TRUE/FALSE）显示为 1/0 "
-        "或空白。如需导入这些内容，请先在Excel中另存为 .xlsx 文件。");
-    out.rows.resize(int(rows));
+    // BIFF8 holds at most 65,536 rows of 256 columns.
+    if (rows > 65536 || columns > 256) return SheetProblem::Damaged;
+    SheetCollector cells(limits);
     for (unsigned int r = 0; r < rows; ++r) {
-        QVector<QVariant>& cells = out.rows[int(r)];
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue value;
             if (freexl_get_cell_value(handle_, r, c, &value) != FREEXL_OK)
@@ -95,12 +116,19 @@ SheetProblem XlsReader::readSheet(int index, SheetData& out) {
                 default:
                     break;
             }
-            if (!v.isValid() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
-                continue;
-            if (c >= cells.size()) cells.resize(c + 1);
-            cells[c] = v;
-            out.columnCount = std::max(out.columnCount, int(c) + 1);
+            if (!cells.add(int(r), int(c), v)) return cells.problem();
         }
     }
+    // Formula results, booleans and errors from our scan, over what FreeXL made of them.
+    for (const BiffCell& cell : scan_.sheets.value(names_[index])) {
+        if (!cell.value.isValid()) {
+            out.formulasNoValue = true;
+            continue;
+        }
+        if (!cells.add(cell.row, cell.column, cell.value)) return cells.problem();
+    }
+    const bool noValue = out.formulasNoValue;
+    out = cells.finish();
+    out.formulasNoValue = noValue;
     return SheetProblem::None;
 }

@@ -11,11 +11,7 @@
 
 namespace {
 
-// A part larger than this is no worksheet a learner types words into; refusing it keeps a
-// crafted package from claiming all memory.
-constexpr zip_uint64_t kMaxPartSize = 512ull << 20;
-constexpr int kMaxColumns = 16384;
-constexpr int kMaxRows = 1048576;
+enum class PartRead { Ok, Missing, TooLarge, Damaged };
 
 class Package {
   public:
@@ -35,21 +31,19 @@ class Package {
     bool has(const QString& name) const {
         return zip_name_locate(zip_, name.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
     }
-    // The part's bytes; false when it is missing (*missing) or cannot be read whole.
-    bool read(const QString& name, QByteArray& out, bool* missing = nullptr) const {
-        if (missing) *missing = false;
+    // The part's bytes, read whole. A part larger than any sheet a learner types words into is
+    // refused before it is unpacked.
+    PartRead read(const QString& name, QByteArray& out) const {
         const zip_int64_t index = zip_name_locate(zip_, name.toUtf8().constData(), ZIP_FL_NOCASE);
-        if (index < 0) {
-            if (missing) *missing = true;
-            return false;
-        }
+        if (index < 0) return PartRead::Missing;
         zip_stat_t stat;
         zip_stat_init(&stat);
         if (zip_stat_index(zip_, zip_uint64_t(index), 0, &stat) != 0 ||
-            !(stat.valid & ZIP_STAT_SIZE) || stat.size > kMaxPartSize)
-            return false;
+            !(stat.valid & ZIP_STAT_SIZE))
+            return PartRead::Damaged;
+        if (stat.size > zip_uint64_t(SheetLimit::kPartBytes)) return PartRead::TooLarge;
         zip_file_t* file = zip_fopen_index(zip_, zip_uint64_t(index), 0);
-        if (!file) return false;
+        if (!file) return PartRead::Damaged;
         out.resize(qsizetype(stat.size));
         zip_int64_t done = 0;
         while (done < zip_int64_t(stat.size)) {
@@ -60,7 +54,7 @@ class Package {
         }
         // zip_fclose reports a CRC mismatch of a damaged part.
         const bool ok = zip_fclose(file) == 0 && done == zip_int64_t(stat.size);
-        return ok;
+        return ok ? PartRead::Ok : PartRead::Damaged;
     }
 
   private:
@@ -168,20 +162,30 @@ QVariant serialDate(double serial, bool date1904) {
     return QDateTime(date, QTime(0, 0)).addMSecs(ms);
 }
 
-// "BC12" → column 54 (from 0), row 11 (from 0); false without a valid reference.
-bool cellReference(const char* ref, int& column, int& row) {
-    int c = 0, r = 0, i = 0;
-    for (; ref[i] >= 'A' && ref[i] <= 'Z'; ++i) c = c * 26 + (ref[i] - 'A' + 1);
-    if (i == 0 || c > kMaxColumns) return false;
-    int digits = 0;
-    for (; ref[i] >= '0' && ref[i] <= '9'; ++i, ++digits) {
-        r = r * 10 + (ref[i] - '0');
-        if (r > kMaxRows) return false;
+// A row number attribute: 1 … the last sheet row, digits only.
+bool rowNumber(const char* text, int& row) {
+    int r = 0, digits = 0;
+    for (; text[digits] >= '0' && text[digits] <= '9'; ++digits) {
+        if (digits == 7) return false;
+        r = r * 10 + (text[digits] - '0');
     }
-    if (digits == 0 || r == 0) return false;
-    column = c - 1;
+    if (digits == 0 || text[digits] != '\0' || r < 1 || r > SheetLimit::kRows) return false;
     row = r - 1;
     return true;
+}
+
+SheetProblem partProblem(PartRead read) {
+    switch (read) {
+        case PartRead::Ok:
+            return SheetProblem::None;
+        case PartRead::Missing:
+            return SheetProblem::NotSpreadsheet;
+        case PartRead::TooLarge:
+            return SheetProblem::TooLarge;
+        case PartRead::Damaged:
+            break;
+    }
+    return SheetProblem::Damaged;
 }
 
 QString resolveTarget(const QString& base, QString target) {
@@ -222,7 +226,7 @@ SheetProblem XlsxReader::load() {
     QString workbook = QStringLiteral("xl/workbook.xml");
     QByteArray bytes;
     pugi::xml_document doc;
-    if (zip.read(QStringLiteral("_rels/.rels"), bytes) && parse(bytes, doc)) {
+    if (zip.read(QStringLiteral("_rels/.rels"), bytes) == PartRead::Ok && parse(bytes, doc)) {
         for (pugi::xml_node r = child(doc.document_element(), "Relationship"); r;
              r = r.next_sibling()) {
             const QString type = QString::fromUtf8(r.attribute("Type").value());
@@ -233,9 +237,8 @@ SheetProblem XlsxReader::load() {
             }
         }
     }
-    bool missing = false;
-    if (!zip.read(workbook, bytes, &missing))
-        return missing ? SheetProblem::NotSpreadsheet : SheetProblem::Damaged;
+    if (const PartRead read = zip.read(workbook, bytes); read != PartRead::Ok)
+        return partProblem(read);
     if (!parse(bytes, doc) || !is(doc.document_element(), "workbook")) return SheetProblem::Damaged;
     const pugi::xml_node root = doc.document_element();
     if (pugi::xml_node pr = child(root, "workbookPr")) {
@@ -257,7 +260,7 @@ SheetProblem XlsxReader::load() {
     QHash<QString, QString> targets;
     QString sharedPart, stylesPart;
     pugi::xml_document relDoc;
-    if (zip.read(rels, bytes) && parse(bytes, relDoc)) {
+    if (zip.read(rels, bytes) == PartRead::Ok && parse(bytes, relDoc)) {
         for (pugi::xml_node r = child(relDoc.document_element(), "Relationship"); r;
              r = r.next_sibling()) {
             const QString target =
@@ -271,17 +274,26 @@ SheetProblem XlsxReader::load() {
     for (int i = 0; i < ids.size(); ++i)
         parts_ << targets.value(ids[i], QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1));
 
-    if (!sharedPart.isEmpty() && zip.read(sharedPart, bytes, &missing)) {
+    const PartRead sharedRead =
+        sharedPart.isEmpty() ? PartRead::Missing : zip.read(sharedPart, bytes);
+    if (sharedRead == PartRead::Ok) {
         pugi::xml_document strings;
         if (!parse(bytes, strings)) return SheetProblem::Damaged;
+        bytes.clear();
+        qint64 chars = 0;
         for (pugi::xml_node si = strings.document_element().first_child(); si;
-             si = si.next_sibling())
-            if (is(si, "si")) shared_ << itemText(si);
-    } else if (!sharedPart.isEmpty() && !missing) {
-        return SheetProblem::Damaged;
+             si = si.next_sibling()) {
+            if (!is(si, "si")) continue;
+            shared_ << itemText(si);
+            if (shared_.back().size() > SheetLimit::kCellChars) return SheetProblem::CellTooLong;
+            chars += shared_.back().size();
+            if (chars > SheetLimit::kSharedChars) return SheetProblem::TooLarge;
+        }
+    } else if (sharedRead != PartRead::Missing) {
+        return partProblem(sharedRead);
     }
 
-    if (!stylesPart.isEmpty() && zip.read(stylesPart, bytes)) {
+    if (!stylesPart.isEmpty() && zip.read(stylesPart, bytes) == PartRead::Ok) {
         pugi::xml_document styles;
         if (!parse(bytes, styles)) return SheetProblem::Damaged;
         const pugi::xml_node sheet = styles.document_element();
@@ -300,34 +312,36 @@ SheetProblem XlsxReader::load() {
     return SheetProblem::None;
 }
 
-SheetProblem XlsxReader::readSheet(int index, SheetData& out) {
+SheetProblem XlsxReader::readSheet(int index, const SheetReadLimits& limits, SheetData& out) {
     out = SheetData();
     if (index < 0 || index >= parts_.size()) return SheetProblem::Empty;
     Package zip(path_);
+    if (!zip.isOpen()) return SheetProblem::Damaged;
     QByteArray bytes;
-    if (!zip.isOpen() || !zip.read(parts_[index], bytes)) return SheetProblem::Damaged;
+    if (const PartRead read = zip.read(parts_[index], bytes); read != PartRead::Ok)
+        return read == PartRead::Missing ? SheetProblem::Damaged : partProblem(read);
     pugi::xml_document doc;
     if (!parse(bytes, doc)) return SheetProblem::Damaged;
     bytes.clear();
     const pugi::xml_node data = child(doc.document_element(), "sheetData");
+    SheetCollector cells(limits);
+    // Rows and cells without a reference follow the one before; a reference that is no cell
+    // of the sheet, or a row or column counted past the last, is a damaged file.
     int nextRow = 0;
     for (pugi::xml_node row = data.first_child(); row; row = row.next_sibling()) {
         if (!is(row, "row")) continue;
         int r = nextRow;
-        if (pugi::xml_attribute ra = row.attribute("r")) {
-            const int given = ra.as_int();
-            if (given < 1 || given > kMaxRows) continue;
-            r = given - 1;
-        }
+        if (pugi::xml_attribute ra = row.attribute("r"))
+            if (!rowNumber(ra.value(), r)) return SheetProblem::Damaged;
+        if (r >= SheetLimit::kRows) return SheetProblem::Damaged;
         nextRow = r + 1;
-        if (r >= out.rowCount()) out.rows.resize(r + 1);
-        QVector<QVariant>& cells = out.rows[r];
         int nextColumn = 0;
         for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
             if (!is(c, "c")) continue;
-            int column = nextColumn, ignored = 0;
+            int column = nextColumn, cellRow = r;
             if (pugi::xml_attribute ref = c.attribute("r"))
-                if (!cellReference(ref.value(), column, ignored)) continue;
+                if (!parseCellReference(ref.value(), column, cellRow)) return SheetProblem::Damaged;
+            if (column >= SheetLimit::kColumns) return SheetProblem::Damaged;
             nextColumn = column + 1;
             const char* type = c.attribute("t").value();
             const pugi::xml_node v = child(c, "v");
@@ -355,13 +369,9 @@ SheetProblem XlsxReader::readSheet(int index, SheetData& out) {
                 else
                     value = d;
             }
-            if (!value.isValid() ||
-                (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
-                continue;
-            if (column >= cells.size()) cells.resize(column + 1);
-            cells[column] = value;
-            out.columnCount = std::max(out.columnCount, column + 1);
+            if (!cells.add(r, column, value)) return cells.problem();
         }
     }
+    out = cells.finish();
     return SheetProblem::None;
 }

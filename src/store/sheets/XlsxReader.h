@@ -13,7 +13,7 @@ class XlsxReader : public Spreadsheet {
     static std::unique_ptr<Spreadsheet> open(const QString& path, SheetProblem* problem);
 
     QStringList sheetNames() const override { return names_; }
-    SheetProblem readSheet(int index, SheetData& out) override;
+    SheetProblem readSheet(int index, const SheetReadLimits& limits, SheetData& out) override;
 
   private:
     explicit XlsxReader(QString path) : path_(std::move(path)) {}

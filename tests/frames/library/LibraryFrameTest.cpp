@@ -16,10 +16,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
@@ -152,11 +155,20 @@ TEST_F(LibraryFrameTest, WordsTypedChangedAndDeleted) {
     QTest::keyClick(frame.sEdit2, Qt::Key_Return);
     QTest::keyClick(frame.sMemo1, Qt::Key_Return);
     EXPECT_TRUE(frame.sBitBtn4->hasFocus());
+    // Reached as by Tab, so the button draws its focus mark.
+    EXPECT_TRUE(frame.window()->testAttribute(Qt::WA_KeyboardFocusChange));
     EXPECT_EQ(frame.sMemo1->toPlainText(), "");
     // Missing word or meaning only moves the focus.
     typeWord(frame, "  ", "", "x");
     EXPECT_TRUE(frame.sEdit1->hasFocus());
-    typeWord(frame, " año ", " n. ", " 年 ");
+    // From the keyboard alone: Enter leads to 保存, Return there saves.
+    frame.sEdit1->setText(" año ");
+    frame.sEdit2->setText(" n. ");
+    frame.sMemo1->setPlainText(" 年 ");
+    frame.sMemo1->setFocus();
+    QTest::keyClick(frame.sMemo1, Qt::Key_Return);
+    ASSERT_TRUE(frame.sBitBtn4->hasFocus());
+    QTest::keyClick(frame.sBitBtn4, Qt::Key_Return);
     EXPECT_FALSE(frame.inEntryMode());
     ASSERT_EQ(frame.model->rowCount(), 1);
     EXPECT_EQ(frame.model->data(frame.model->index(0, 0), Qt::DisplayRole).toString(), "año");
@@ -310,22 +322,34 @@ TEST_F(LibraryFrameTest, ImportIntoAUnitFromTheDialog) {
     EXPECT_EQ(dialog->balloon()->text(), "请选择Execl词库文件!");
     ctx.dialogs.answerPath(path);
     dialog->sBitBtn1->click();
+    // The file is read in the reading process while the dialog waits with 取消 at hand.
+    EXPECT_TRUE(dialog->isReading());
+    EXPECT_FALSE(dialog->readPanel->isHidden());
+    EXPECT_FALSE(dialog->sBitBtn2->isEnabled());
+    ASSERT_TRUE(dialog->waitForRead());
+    EXPECT_TRUE(dialog->readPanel->isHidden());
     EXPECT_EQ(dialog->sComboBox1->count(), 2);
     EXPECT_EQ(dialog->footer->text(), "记录数:40");
     EXPECT_EQ(dialog->sComboBox2->count(), 4);  // the empty entry, A1, A2, A3
     dialog->sBitBtn2->click();
     EXPECT_EQ(dialog->balloon()->text(), "请选择要导入单词的字段!");
+    // The balloon opens beside the box it points at, not over it.
+    const QRect box(dialog->sComboBox2->mapToGlobal(QPoint(0, 0)), dialog->sComboBox2->size());
+    EXPECT_FALSE(dialog->balloon()->geometry().intersects(box));
+    EXPECT_TRUE(dialog->balloon()->geometry().intersects(box.adjusted(0, 0, 0, 12)));
     dialog->sComboBox2->setCurrentIndex(1);
     dialog->sBitBtn2->click();
     EXPECT_EQ(dialog->balloon()->text(), "请选择要导入词意的字段!");
     // Another sheet resets the choices; the empty sheet has nothing to import.
     dialog->sComboBox1->setCurrentIndex(1);
     dialog->sComboBox1Change(1);
+    ASSERT_TRUE(dialog->waitForRead());
     EXPECT_EQ(dialog->sComboBox2->count(), 1);
     ctx.dialogs.clear();
     dialog->sBitBtn2->click();
     EXPECT_EQ(ctx.dialogs.messageTexts(), QStringList{"没有可用的单词进行导入！"});
     dialog->sComboBox1Change(0);
+    ASSERT_TRUE(dialog->waitForRead());
 
     dialog->sComboBox2->setCurrentIndex(1);
     dialog->sComboBox3->setCurrentIndex(2);
@@ -333,6 +357,9 @@ TEST_F(LibraryFrameTest, ImportIntoAUnitFromTheDialog) {
     dialog->sCheckBox1->setChecked(true);
     ctx.dialogs.clear();
     dialog->sBitBtn2Click();
+    // The import reads the whole sheet first, then runs its worker.
+    ASSERT_TRUE(dialog->isImporting());
+    ASSERT_TRUE(dialog->waitForRead());
     dialog->sBitBtn2Click();  // pressed again while it runs
     // The worker is done only once its end reaches the GUI thread: until then no closing.
     ASSERT_TRUE(dialog->isImporting());
@@ -358,14 +385,129 @@ TEST_F(LibraryFrameTest, ImportDialogSaysWhatIsWrongWithAFile) {
     EXPECT_EQ(dialog->targetGroup(), "U第1组");
     ctx.dialogs.clear();
     dialog->loadFile(folder.write("notes.xls", "just some text\n"));
+    ASSERT_TRUE(dialog->waitForRead());
     ASSERT_EQ(ctx.dialogs.messageTexts().size(), 1);
     EXPECT_EQ(ctx.dialogs.messageTexts()[0], problemText(SheetProblem::NotSpreadsheet));
     EXPECT_EQ(dialog->sEdit1->text(), "");
     EXPECT_EQ(dialog->sComboBox1->count(), 0);
-    // The .xls fixture: FreeXL's limits are noted beside the preview.
+    // The .xls fixture holds a formula saved without its result: that is noted beside it.
     dialog->loadFile(TempProgramFolder::fixtures() + "/sheets/words.xls");
+    ASSERT_TRUE(dialog->waitForRead());
     EXPECT_FALSE(dialog->sheetNote->isHidden());
+    EXPECT_TRUE(dialog->sheetNote->text().contains("公式"))
+        << dialog->sheetNote->text().toStdString();
     EXPECT_EQ(dialog->footer->text(), "记录数:5");
+}
+
+// The hostile files of the reliability probe through the dialog's real reading process: one
+// clear message or a bounded preview, never a crash, and the library file untouched.
+TEST_F(LibraryFrameTest, HostileFilesGiveOneMessageAndLeaveTheLibraryAlone) {
+    auto& frame = start<TUserWordFrame>();
+    addUnit(frame, ctx.dialogs, "U");
+    const auto library = [this] {
+        QFile file(folder.root() + "Data/u_Data.dat");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = library();
+    ASSERT_FALSE(before.isEmpty());
+    frame.sSpeedButton12->click();
+    LibraryImportDialog* dialog = frame.importDialog();
+    ASSERT_TRUE(dialog);
+    const struct {
+        const char* file;
+        int columns;  // of the preview, when it shows one
+    } cases[] = {
+        {"colneg-100000-first.xlsx", 0}, {"far-row-xfd.xlsx", 2},     {"columns-2000.xlsx", 4},
+        {"CRASH-segv-freexl.xls", 0},    {"freexl-heap-read.xls", 0}, {"freexl-stack-read.xls", 0},
+    };
+    for (const auto& c : cases) {
+        ctx.dialogs.clear();
+        dialog->loadFile(TempProgramFolder::fixtures() + "/sheets/hostile/" + c.file);
+        ASSERT_TRUE(dialog->waitForRead()) << c.file;
+        const QStringList said = ctx.dialogs.messageTexts();
+        if (c.columns == 0) {
+            ASSERT_EQ(said.size(), 1) << c.file;
+            EXPECT_TRUE(said[0].startsWith("所选Excel文件") || said[0].startsWith("读取所选Excel"))
+                << c.file << ": " << said[0].toStdString();
+            EXPECT_EQ(dialog->sEdit1->text(), "") << c.file;
+        } else {
+            EXPECT_TRUE(said.isEmpty()) << c.file;
+            EXPECT_EQ(dialog->sDBGrid1->model()->columnCount(), c.columns) << c.file;
+            EXPECT_LE(dialog->sDBGrid1->model()->rowCount(), SheetLimit::kPreviewRows) << c.file;
+            // The empty entry, then the columns holding data, the last one XFD.
+            EXPECT_EQ(dialog->sComboBox2->count(), c.columns + 1) << c.file;
+            EXPECT_EQ(dialog->sComboBox2->itemText(c.columns), "A16384") << c.file;
+        }
+    }
+    EXPECT_EQ(library(), before);
+}
+
+// A reading process that crashes, hangs or is cancelled: one message at most, the dialog
+// ready for the next file.
+TEST_F(LibraryFrameTest, ReadingProcessFailuresAreOneMessage) {
+    auto& frame = start<TUserWordFrame>();
+    addUnit(frame, ctx.dialogs, "U");
+    frame.sSpeedButton12->click();
+    LibraryImportDialog* dialog = frame.importDialog();
+    ASSERT_TRUE(dialog);
+    dialog->reader()->setProgram(QCoreApplication::applicationDirPath() + "/sheetread_double");
+    dialog->reader()->setTimeoutMs(1000);
+    const struct {
+        const char* mode;
+        SheetProblem problem;
+    } cases[] = {{"crash", SheetProblem::Failed},
+                 {"abort", SheetProblem::Failed},
+                 {"garbage", SheetProblem::Failed},
+                 {"hang", SheetProblem::TimedOut}};
+    for (const auto& c : cases) {
+        ctx.dialogs.clear();
+        dialog->loadFile(c.mode);
+        ASSERT_TRUE(dialog->waitForRead(10000)) << c.mode;
+        EXPECT_EQ(ctx.dialogs.messageTexts(), QStringList{problemText(c.problem)}) << c.mode;
+        EXPECT_TRUE(dialog->sBitBtn1->isEnabled()) << c.mode;
+    }
+    // 取消 ends the read at once and says nothing.
+    ctx.dialogs.clear();
+    dialog->reader()->setTimeoutMs(60000);
+    dialog->loadFile("hang");
+    ASSERT_TRUE(dialog->isReading());
+    dialog->readCancel->click();
+    EXPECT_FALSE(dialog->isReading());
+    EXPECT_TRUE(ctx.dialogs.messageTexts().isEmpty());
+    EXPECT_EQ(dialog->sEdit1->text(), "");
+    EXPECT_TRUE(dialog->readPanel->isHidden());
+    // And the next file reads.
+    dialog->loadFile("good");
+    ASSERT_TRUE(dialog->waitForRead());
+    EXPECT_EQ(dialog->footer->text(), "记录数:1");
+}
+
+// Rows without a word are not imported, and the learner is told how many.
+TEST_F(LibraryFrameTest, ImportSkipsRowsWithoutAWordAndSaysSo) {
+    auto& frame = start<TUserWordFrame>();
+    addUnit(frame, ctx.dialogs, "U");
+    XlsxBook book;
+    book.sheets = {
+        {"S",
+         sharedTextRows(
+             {{"uno", "num.", "一"}, {"", "n.", "没有单词"}, {"dos", "", "二"}, {" ", "", "空白"}},
+             book.shared)}};
+    const QString path = folder.root() + "holes.xlsx";
+    ASSERT_TRUE(writeXlsx(path, book));
+    frame.sSpeedButton13->click();
+    LibraryImportDialog* dialog = frame.importDialog();
+    ASSERT_TRUE(dialog);
+    dialog->loadFile(path);
+    ASSERT_TRUE(dialog->waitForRead());
+    dialog->sComboBox2->setCurrentIndex(1);
+    dialog->sComboBox3->setCurrentIndex(2);
+    dialog->sComboBox4->setCurrentIndex(3);
+    ctx.dialogs.clear();
+    dialog->sBitBtn2Click();
+    dialog->waitForImport();
+    EXPECT_EQ(ctx.dialogs.messageTexts(),
+              QStringList{"单词批量已导入完成!\n有2行的单词为空，没有导入。"});
+    EXPECT_EQ(count("select count(*) from TB_Word"), 2);
 }
 
 }  // namespace
