@@ -71,7 +71,10 @@ QString mp3FileName(const QString& text, const QDateTime& when) {
     const QStringList words = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QString head = words.mid(0, 4).join(QLatin1Char(' '));
     // Chinese has no spaces: a long first "word" is cut to a readable length.
-    if (head.size() > 24) head = head.left(24);
+    if (head.size() > 24) {
+        head.truncate(24);
+        if (head.back().isHighSurrogate()) head.chop(1);  // no half character
+    }
     QString name;
     for (const QChar c : head) {
         if (forbidden.contains(c) || c.category() == QChar::Other_Control) {
