@@ -541,6 +541,10 @@ void TMainForm::miniReturned() {
 
 void TMainForm::showSettings() {
     if (!settingsForm_) settingsForm_ = new TSystemSetForm(hub_.settings(), hub_.SoundPlay(), this);
+    // Centred over the work area (Qt would centre it over the whole window, navigation too).
+    const QPoint origin = workArea_->mapToGlobal(QPoint(0, 0));
+    settingsForm_->move(origin.x() + qRound((workArea_->width() - settingsForm_->width()) / 2.0),
+                        origin.y() + qRound((workArea_->height() - settingsForm_->height()) / 2.0));
     settingsForm_->exec();
     if (groupFrame_) groupFrame_->releaseAll();
 }
