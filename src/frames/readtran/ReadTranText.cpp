@@ -17,9 +17,21 @@ bool closesQuote(QChar c) {
     return closers.contains(c);
 }
 
+// UTF-16 decoding lets a half surrogate pair through; it could not be spoken or named.
+QString withoutHalfPairs(QString text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (text[i].isSurrogate()) {
+            text[i] = QChar::ReplacementCharacter;
+        }
+    }
+    return text;
+}
+
 QString decodeWith(QStringConverter::Encoding encoding, const QByteArray& bytes, int skip) {
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-    return decoder.decode(bytes.mid(skip));
+    return withoutHalfPairs(decoder.decode(bytes.mid(skip)));
 }
 
 }  // namespace
