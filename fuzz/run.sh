@@ -20,6 +20,8 @@ seed() {  # seed HARNESS: the seed folder, filled once
     ini) cp "$here"/seeds/ini/* "$dir"/ ;;
     queue) cp "$here"/seeds/queue/* "$dir"/ ;;
     xlsx | xls | sheetframes) cp "$here"/seeds/$1/* "$dir"/ ;;
+    translation) cp "$here"/seeds/translation/* "$dir"/ ;;
+    readtext) cp "$here"/seeds/readtext/* "$dir"/ ;;
     cipher)  # code page byte, key length, then a word or meaning of the fixture lessons
       i=0
       while IFS=$'\t' read -r word _ _ meaning _; do
@@ -47,7 +49,8 @@ summary=()
 # stored text, a queue, a clip, a lesson file.
 declare -A max_len=([ini]=8192 [cipher]=1024 [queue]=2048 [audio]=16384 [course]=4096
   [xlsx]=16384 [xls]=16384 [sheetframes]=4096)
-for harness in ${FUZZ_HARNESSES:-ini cipher queue audio course xlsx xls sheetframes}; do
+max_len+=([translation]=8192 [readtext]=8192)  # an answer, a text file
+for harness in ${FUZZ_HARNESSES:-ini cipher queue audio course xlsx xls sheetframes translation readtext}; do
   bin=$build/fuzz/fuzz_$harness
   corpus=$work/$harness/corpus
   findings=$work/$harness/findings

@@ -60,21 +60,9 @@ OtherSettingsPage::OtherSettingsPage(Settings& settings, QWidget* parent)
     form->addRow(QStringLiteral("等待时间："), timeout);
     column->addWidget(service);
     column->addStretch(1);
-
-    connect(lenient, &QCheckBox::toggled, this,
-            [this](bool on) { settings_.writeBool("SystemSet", "LenientJudge", on); });
-    connect(kind, &QComboBox::activated, this, [this, kind](int index) {
-        settings_.writeString(kReadTran, "ServiceKind", kind->itemData(index).toString());
-    });
-    connect(url, &QLineEdit::editingFinished, this,
-            [this, url] { settings_.writeString(kReadTran, "ServiceUrl", url->text().trimmed()); });
-    connect(key, &QLineEdit::editingFinished, this, [this, key] { storeApiKey(key->text()); });
-    connect(timeout, &QSpinBox::valueChanged, this,
-            [this](int ms) { settings_.writeInteger(kReadTran, "TimeoutMs", ms); });
 }
 
 void OtherSettingsPage::load() {
-    const QSignalBlocker blockLenient(findChild<QCheckBox*>("LenientJudge"));
     findChild<QCheckBox*>("LenientJudge")
         ->setChecked(settings_.readBool("SystemSet", "LenientJudge", false));
     auto* kind = findChild<QComboBox*>("ServiceKind");
@@ -84,9 +72,26 @@ void OtherSettingsPage::load() {
     findChild<QLineEdit*>("ServiceUrl")
         ->setText(settings_.readString(kReadTran, "ServiceUrl", kDefaultUrl));
     findChild<QLineEdit*>("ApiKey")->setText(settings_.readString(kReadTran, "ApiKey", QString()));
-    auto* timeout = findChild<QSpinBox*>("TimeoutMs");
-    const QSignalBlocker blockTimeout(timeout);
-    timeout->setValue(settings_.readInteger(kReadTran, "TimeoutMs", kDefaultTimeoutMs));
+    findChild<QSpinBox*>("TimeoutMs")
+        ->setValue(settings_.readInteger(kReadTran, "TimeoutMs", kDefaultTimeoutMs));
+}
+
+void OtherSettingsPage::store() {
+    const bool lenient = findChild<QCheckBox*>("LenientJudge")->isChecked();
+    if (lenient != settings_.readBool("SystemSet", "LenientJudge", false))
+        settings_.writeBool("SystemSet", "LenientJudge", lenient);
+    const auto text = [this](const char* key, const QString& value, const QString& fallback) {
+        if (value != settings_.readString(kReadTran, QLatin1String(key), fallback))
+            settings_.writeString(kReadTran, QLatin1String(key), value);
+    };
+    text("ServiceKind", findChild<QComboBox*>("ServiceKind")->currentData().toString(),
+         QStringLiteral("libretranslate"));
+    text("ServiceUrl", findChild<QLineEdit*>("ServiceUrl")->text().trimmed(), kDefaultUrl);
+    const int timeout = findChild<QSpinBox*>("TimeoutMs")->value();
+    if (timeout != settings_.readInteger(kReadTran, "TimeoutMs", kDefaultTimeoutMs))
+        settings_.writeInteger(kReadTran, "TimeoutMs", timeout);
+    const QString key = findChild<QLineEdit*>("ApiKey")->text();
+    if (key != settings_.readString(kReadTran, "ApiKey", QString())) storeApiKey(key);
 }
 
 void OtherSettingsPage::storeApiKey(const QString& key) {

@@ -231,9 +231,12 @@ void TMainForm::buildStatusBar() {
 
     auto* skins = new QWidget;
     auto* skinRow = new QHBoxLayout(skins);
-    skinRow->setContentsMargins(4, 0, 4, 0);
+    skinRow->setContentsMargins(2, 0, 2, 0);
     skinRow->setSpacing(2);
-    skinRow->addWidget(new QLabel(QStringLiteral("肤色:")));
+    auto* skinLabel = new QLabel(QStringLiteral("肤色："));
+    // The label keeps its whole text (colon included); the five dots share the rest.
+    skinLabel->setMinimumWidth(skinLabel->sizeHint().width());
+    skinRow->addWidget(skinLabel);
     const QRgb colours[] = {0x80A4BD, 0xCD7AAC, 0x9ACD72, 0xA76FCF,
                             0xCC9900};  // RGB of the BGR values
     for (int i = 0; i < SkinManager::kSchemes; ++i) {
@@ -250,6 +253,7 @@ void TMainForm::buildStatusBar() {
         QFont dot = b->font();
         dot.setPixelSize(16);
         b->setFont(dot);
+        b->setFixedWidth(22);
         connect(b, &QToolButton::clicked, this, [this, i] { skinButtonClick(i); });
         skinRow->addWidget(b);
     }
@@ -541,6 +545,10 @@ void TMainForm::miniReturned() {
 
 void TMainForm::showSettings() {
     if (!settingsForm_) settingsForm_ = new TSystemSetForm(hub_.settings(), hub_.SoundPlay(), this);
+    // Centred over the work area (Qt would centre it over the whole window, navigation too).
+    const QPoint origin = workArea_->mapToGlobal(QPoint(0, 0));
+    settingsForm_->move(origin.x() + qRound((workArea_->width() - settingsForm_->width()) / 2.0),
+                        origin.y() + qRound((workArea_->height() - settingsForm_->height()) / 2.0));
     settingsForm_->exec();
     if (groupFrame_) groupFrame_->releaseAll();
 }

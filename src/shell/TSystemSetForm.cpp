@@ -112,8 +112,8 @@ TSystemSetForm::TSystemSetForm(Settings& settings, Player& player, QWidget* pare
     }
     voiceColumn->addStretch(1);
     tabs->addTab(voices, QStringLiteral("语音"));
-    auto* other = new OtherSettingsPage(settings_);
-    tabs->addTab(other, QStringLiteral("其他"));
+    other_ = new OtherSettingsPage(settings_);
+    tabs->addTab(other_, QStringLiteral("其他"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -124,7 +124,7 @@ TSystemSetForm::TSystemSetForm(Settings& settings, Player& player, QWidget* pare
     buttons->addWidget(ok);
     buttons->addWidget(cancel_);
     column->addLayout(buttons);
-    // Both only close: the voice page is a preview, the other page has stored its changes.
+    // Both close; "确 定" also stores the other page (the voice page is a preview).
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(444, 491);
@@ -140,7 +140,7 @@ void TSystemSetForm::showEvent(QShowEvent* event) {
         voice_[g]->addItem(QString::fromUtf8(kGroups[g].voiceName));
         voice_[g]->setCurrentIndex(0);
     }
-    findChild<OtherSettingsPage*>()->load();
+    other_->load();
     QDialog::showEvent(event);
     cancel_->setFocus();
 }
@@ -155,6 +155,7 @@ void TSystemSetForm::playTest(int language) {
 }
 
 void TSystemSetForm::done(int result) {
+    if (result == QDialog::Accepted) other_->store();
     player_.stop(kTestSlot);
     player_.close(kTestSlot);
     QDialog::done(result);

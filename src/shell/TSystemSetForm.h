@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class OtherSettingsPage;
 class Player;
 class QComboBox;
 class QRadioButton;
@@ -11,7 +12,7 @@ class QPushButton;
 class Settings;
 
 // "系统设置": the voice of each language with a speed to try it at (a preview that stores
-// nothing), and a page "其他" with the program's own settings, each stored as it changes.
+// nothing), and a page "其他" with the program's own settings, stored by "确 定" only.
 class TSystemSetForm : public QDialog {
     Q_OBJECT
   public:
@@ -35,4 +36,5 @@ class TSystemSetForm : public QDialog {
     QRadioButton* active_[2];
     QRadioButton* sapi_[2];
     QPushButton* cancel_;
+    OtherSettingsPage* other_;
 };

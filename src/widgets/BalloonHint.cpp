@@ -1,13 +1,15 @@
 #include "widgets/BalloonHint.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
-constexpr int kTip = 10;  // height of the pointer at the top edge
+constexpr int kTip = 10;  // height of the pointer
 }
 
 BalloonHint::BalloonHint(QWidget* parent)
@@ -36,8 +38,25 @@ void BalloonHint::showAt(const QPoint& globalPoint, const QString& text, const Q
     // A wrapped label would otherwise shrink to its narrowest layout.
     const int natural = text_->fontMetrics().horizontalAdvance(text) + 4;
     text_->setMinimumWidth(std::min(natural, text_->maximumWidth()));
+    const QScreen* screen = QGuiApplication::screenAt(globalPoint);
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    tipBelow_ = false;
+    layout()->setContentsMargins(12, 8 + kTip, 12, 10);
     adjustSize();
-    move(globalPoint.x() - 24, globalPoint.y());
+    if (room.isValid() && globalPoint.y() + height() > room.bottom()) {
+        tipBelow_ = true;
+        layout()->setContentsMargins(12, 8, 12, 10 + kTip);
+        adjustSize();
+    }
+    QPoint at(globalPoint.x() - 24, tipBelow_ ? globalPoint.y() - height() : globalPoint.y());
+    if (room.isValid()) {
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width() + 1)));
+        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - height() + 1)));
+    }
+    tipX_ = std::clamp(globalPoint.x() - at.x(), 18, std::max(18, width() - 18));
+    move(at);
+    reshape();  // the pointer may have moved without a resize
+    update();
     show();
     raise();
     hideTimer_.start(timeoutMs);
@@ -48,20 +67,27 @@ void BalloonHint::showBelow(QWidget* anchor, const QString& text) {
 }
 
 QPainterPath BalloonHint::outline() const {
+    const qreal top = tipBelow_ ? 0.5 : kTip + 0.5;
     QPainterPath path;
-    path.addRoundedRect(QRectF(0.5, kTip + 0.5, width() - 1, height() - kTip - 1), 6, 6);
+    path.addRoundedRect(QRectF(0.5, top, width() - 1, height() - kTip - 1), 6, 6);
+    const qreal base = tipBelow_ ? height() - kTip - 1 : kTip + 1;
+    const qreal point = tipBelow_ ? height() - 0.5 : 0.5;
     QPainterPath tip;
-    tip.moveTo(16, kTip + 1);
-    tip.lineTo(24, 0.5);
-    tip.lineTo(34, kTip + 1);
+    tip.moveTo(tipX_ - 8, base);
+    tip.lineTo(tipX_, point);
+    tip.lineTo(tipX_ + 10, base);
     return path.united(tip);
 }
 
 void BalloonHint::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    reshape();
+}
+
+void BalloonHint::reshape() {
     // Shaped by a mask: translucent windows need a compositor, which a desktop may not run.
     setMask(QRegion(outline().toFillPolygon().toPolygon())
-                .united(QRect(0, kTip + 6, width(), height() - kTip - 12)));
+                .united(QRect(0, tipBelow_ ? 6 : kTip + 6, width(), height() - kTip - 12)));
 }
 
 void BalloonHint::paintEvent(QPaintEvent*) {

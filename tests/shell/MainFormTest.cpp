@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <QDate>
 #include <QFile>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -197,6 +198,10 @@ TEST_F(MainFormTest, HintAndTipCountersCountDownPerRun) {
     main().FirstPageTS_TimerTimer();
     EXPECT_TRUE(main().balloon()->isVisible());
     EXPECT_EQ(main().balloon()->text(), "点击这里或按F12键，返回到首页（导航页面）！");
+    // Its button is in the status bar: the balloon opens above it, on the screen.
+    EXPECT_TRUE(main().balloon()->pointsDown());
+    EXPECT_TRUE(main().screen()->availableGeometry().contains(main().balloon()->geometry()))
+        << main().balloon()->geometry().y();
     main().balloon()->hide();
     main().openModule(Shell::WordFrame02);
     main().FirstPageTS_TimerTimer();

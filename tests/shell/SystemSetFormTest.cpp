@@ -124,40 +124,64 @@ TEST_F(SystemSetFormTest, MissingTestSoundIsSilent) {
     EXPECT_TRUE(fx.dialogs.asked().empty());
 }
 
-TEST_F(SystemSetFormTest, OtherPageStoresEachChangeAtOnceAndKeepsTheKeySecret) {
-    settings().writeString("ReadTran", "ServiceKind", "v2");
-    TSystemSetForm form(settings(), hub().SoundPlay());
-    form.show();
-    EXPECT_EQ(child<QTabWidget>(form, "SystemSetPages")->tabText(1), "其他");
-    auto* kind = child<QComboBox>(form, "ServiceKind");
-    auto* url = child<QLineEdit>(form, "ServiceUrl");
-    auto* key = child<QLineEdit>(form, "ApiKey");
-    auto* timeout = child<QSpinBox>(form, "TimeoutMs");
-    auto* lenient = child<QCheckBox>(form, "LenientJudge");
-    EXPECT_EQ(kind->currentData().toString(), "v2");
-    EXPECT_EQ(url->text(), "http://127.0.0.1:5000");
-    EXPECT_EQ(timeout->value(), 15000);
-    EXPECT_FALSE(lenient->isChecked());
-    EXPECT_EQ(key->echoMode(), QLineEdit::Password);
+// The page is written by "确 定" only: "取 消" and the close box leave Config.ini as it was, and
+// the next showing starts from it again.
+TEST_F(SystemSetFormTest, OtherPageStoresOnOkOnlyAndKeepsTheKeySecret) {
+    enum class Close { Cancel, CloseBox, Ok };
+    for (const Close close : {Close::Cancel, Close::CloseBox, Close::Ok}) {
+        SCOPED_TRACE(int(close));
+        settings().writeString("ReadTran", "ServiceKind", "v2");
+        const QByteArray before = bytesOf(settings().filePath());
+        TSystemSetForm form(settings(), hub().SoundPlay());
+        form.show();
+        EXPECT_EQ(child<QTabWidget>(form, "SystemSetPages")->tabText(1), "其他");
+        auto* kind = child<QComboBox>(form, "ServiceKind");
+        auto* url = child<QLineEdit>(form, "ServiceUrl");
+        auto* key = child<QLineEdit>(form, "ApiKey");
+        auto* timeout = child<QSpinBox>(form, "TimeoutMs");
+        auto* lenient = child<QCheckBox>(form, "LenientJudge");
+        EXPECT_EQ(kind->currentData().toString(), "v2");
+        EXPECT_EQ(url->text(), "http://127.0.0.1:5000");
+        EXPECT_EQ(timeout->value(), 15000);
+        EXPECT_FALSE(lenient->isChecked());
+        EXPECT_TRUE(key->text().isEmpty());
+        EXPECT_EQ(key->echoMode(), QLineEdit::Password);
 
-    lenient->click();
-    EXPECT_TRUE(settings().readBool("SystemSet", "LenientJudge", false));
-    timeout->setValue(30000);
-    EXPECT_EQ(settings().readInteger("ReadTran", "TimeoutMs", 0), 30000);
-    url->setText("https://translate.example.org");
-    emit url->editingFinished();
-    EXPECT_EQ(settings().readString("ReadTran", "ServiceUrl", ""), "https://translate.example.org");
-    emit kind->activated(0);
-    EXPECT_EQ(settings().readString("ReadTran", "ServiceKind", ""), "libretranslate");
+        lenient->click();
+        timeout->setValue(30000);
+        url->setText(" https://translate.example.org ");
+        kind->setCurrentIndex(0);
+        key->setText("s3cr3t-key");
+        EXPECT_EQ(bytesOf(settings().filePath()), before);  // nothing written while editing
+        if (close == Close::Ok) child<QPushButton>(form, "sBitBtn1")->click();
+        if (close == Close::Cancel) child<QPushButton>(form, "sBitBtn2")->click();
+        if (close == Close::CloseBox) form.close();
+        EXPECT_FALSE(form.isVisible());
 
-    key->setText("s3cr3t-key");
-    emit key->editingFinished();
-    EXPECT_EQ(settings().readString("ReadTran", "ApiKey", ""), "s3cr3t-key");
-    const auto others = QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther;
-    EXPECT_EQ(QFile::permissions(settings().filePath()) & others, QFile::Permissions());
-    // Later writes keep the file private.
-    lenient->click();
-    EXPECT_EQ(QFile::permissions(settings().filePath()) & others, QFile::Permissions());
+        if (close != Close::Ok) {
+            EXPECT_EQ(bytesOf(settings().filePath()), before);
+            form.show();  // starts from Config.ini again
+            EXPECT_FALSE(lenient->isChecked());
+            EXPECT_EQ(timeout->value(), 15000);
+            EXPECT_EQ(url->text(), "http://127.0.0.1:5000");
+            EXPECT_EQ(kind->currentData().toString(), "v2");
+            EXPECT_TRUE(key->text().isEmpty());
+            form.close();
+            continue;
+        }
+        EXPECT_TRUE(settings().readBool("SystemSet", "LenientJudge", false));
+        EXPECT_EQ(settings().readInteger("ReadTran", "TimeoutMs", 0), 30000);
+        EXPECT_EQ(settings().readString("ReadTran", "ServiceUrl", ""),
+                  "https://translate.example.org");
+        EXPECT_EQ(settings().readString("ReadTran", "ServiceKind", ""), "libretranslate");
+        EXPECT_EQ(settings().readString("ReadTran", "ApiKey", ""), "s3cr3t-key");
+        const auto others =
+            QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther;
+        EXPECT_EQ(QFile::permissions(settings().filePath()) & others, QFile::Permissions());
+        // Later writes keep the file private.
+        settings().writeBool("SystemSet", "LenientJudge", false);
+        EXPECT_EQ(QFile::permissions(settings().filePath()) & others, QFile::Permissions());
+    }
 }
 
 }  // namespace

@@ -98,8 +98,11 @@ DocumentFrame::DocumentFrame(FrameContext& context, const Config& config, QWidge
     tree_->setIndentation(19);
     tree_->setFont(chineseFont(15));
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    tree_->header()->setStretchLastSection(false);
+    // Titles longer than the panel end in "…" (their tooltip holds the whole title) instead
+    // of running out of sight.
+    tree_->header()->setSectionResizeMode(QHeaderView::Stretch);
+    tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tree_->setTextElideMode(Qt::ElideRight);
     sideColumn->addWidget(tree_, 1);
 
     // The collapsed panel leaves a thin bar whose hot spot opens it again.
@@ -110,17 +113,18 @@ DocumentFrame::DocumentFrame(FrameContext& context, const Config& config, QWidge
     view_->setObjectName(QStringLiteral("DBRichView1"));
     view_->setOpenLinks(false);
     view_->setFont(chineseFont(16));
+    // A narrow table column must not split a Spanish word ("hach|e"): lines break between
+    // words (and between Chinese characters) only.
+    view_->setWordWrapMode(QTextOption::WordWrap);
     view_->document()->setDefaultStyleSheet(kDocumentStyle);
     view_->document()->setDocumentMargin(6);
     row->addWidget(side_);
     row->addWidget(bar_);
     row->addWidget(view_, 1);
 
-    const QString border = SkinManager::instance().borderColor().name();
     side_->setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#pnlGroupBar { border-right: 1px solid %1; }"
-                                 "#pnlGroupBarHotSpot { background: %1; border: none; }")
-                      .arg(border));
+    applySkin();
+    connect(&SkinManager::instance(), &SkinManager::changed, this, &DocumentFrame::applySkin);
 
     connect(tree_, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { treeItemClicked(item); });
@@ -130,6 +134,12 @@ DocumentFrame::DocumentFrame(FrameContext& context, const Config& config, QWidge
     connect(expand, &QToolButton::clicked, this, &DocumentFrame::sSpeedButton3Click);
     connect(hide, &QToolButton::clicked, this, &DocumentFrame::sSpeedButton2Click);
     connect(bar_, &QToolButton::clicked, this, &DocumentFrame::showSidePanel);
+}
+
+void DocumentFrame::applySkin() {
+    setStyleSheet(QStringLiteral("#pnlGroupBar { border-right: 1px solid %1; }"
+                                 "#pnlGroupBarHotSpot { background: %1; border: none; }")
+                      .arg(SkinManager::instance().borderColor().name()));
 }
 
 void DocumentFrame::resizeEvent(QResizeEvent* event) {

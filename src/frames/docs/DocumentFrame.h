@@ -43,6 +43,8 @@ class DocumentFrame : public StudyFrame {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // The panel's border and the bar in the skin's colour, again at each change of skin.
+    void applySkin();
     void fillTree(const DocOutline::Tree& outline);
 
     Config config_;

@@ -5,23 +5,6 @@
 
 namespace {
 
-// Chunked transfer coding to plain bytes; false when malformed.
-bool dechunk(const QByteArray& in, QByteArray& out) {
-    qsizetype at = 0;
-    for (;;) {
-        const qsizetype eol = in.indexOf("\r\n", at);
-        if (eol < 0) return false;
-        bool ok = false;
-        const qsizetype size =
-            in.mid(at, eol - at).split(';').first().trimmed().toLongLong(&ok, 16);
-        if (!ok || size < 0) return false;
-        if (size == 0) return true;
-        if (eol + 2 + size > in.size()) return false;
-        out += in.mid(eol + 2, size);
-        at = eol + 2 + size + 2;
-    }
-}
-
 QNetworkReply::NetworkError errorOf(QAbstractSocket::SocketError error) {
     switch (error) {
         case QAbstractSocket::ConnectionRefusedError:
@@ -39,7 +22,7 @@ QNetworkReply::NetworkError errorOf(QAbstractSocket::SocketError error) {
 
 }  // namespace
 
-RawHttpGet::RawHttpGet(QObject* parent) : QObject(parent) {}
+RawHttpGet::RawHttpGet(qsizetype maxBody, QObject* parent) : QObject(parent), reader_(maxBody) {}
 
 RawHttpGet::~RawHttpGet() {
     if (socket_) socket_->abort();
@@ -60,31 +43,26 @@ void RawHttpGet::start(const QUrl& server, const QByteArray& target) {
 
     QAbstractSocket* socket = secure ? new QSslSocket(this) : new QTcpSocket(this);
     socket_ = socket;
-    connect(socket, &QAbstractSocket::readyRead, this, [this, socket] {
-        if (over_) return;
-        received_ += socket->readAll();
-        // A server that keeps the connection open is not waited for once its answer is whole.
-        if (parseResponse(received_, false, status_, body_)) {
-            done(QNetworkReply::NoError);
-            socket->abort();
-        }
-    });
+    // Read as it comes: a flooding server fills no unbounded buffer.
+    socket->setReadBufferSize(64 * 1024);
+    connect(socket, &QAbstractSocket::readyRead, this, &RawHttpGet::read);
     connect(socket, &QAbstractSocket::errorOccurred, this,
             [this, socket](QAbstractSocket::SocketError error) {
                 // The server closing after its answer is the normal end.
-                if (error == QAbstractSocket::RemoteHostClosedError && !received_.isEmpty()) return;
+                if (error == QAbstractSocket::RemoteHostClosedError && received_) return;
                 done(errorOf(error));
                 socket->abort();
             });
-    connect(socket, &QAbstractSocket::disconnected, this, [this, socket] {
+    connect(socket, &QAbstractSocket::disconnected, this, [this] {
+        read();
         if (over_) return;
-        received_ += socket->readAll();
-        if (!parseResponse(received_, true, status_, body_)) {
-            done(received_.isEmpty() ? QNetworkReply::RemoteHostClosedError
-                                     : QNetworkReply::ProtocolFailure);
+        if (!received_) {
+            done(QNetworkReply::RemoteHostClosedError);
             return;
         }
-        done(QNetworkReply::NoError);
+        reader_.finish();
+        done(reader_.state() == HttpResponseReader::State::Done ? QNetworkReply::NoError
+                                                                : QNetworkReply::ProtocolFailure);
     });
     if (secure) {
         auto* ssl = static_cast<QSslSocket*>(socket);
@@ -109,29 +87,23 @@ void RawHttpGet::done(QNetworkReply::NetworkError error) {
     emit finished();
 }
 
-bool RawHttpGet::parseResponse(const QByteArray& response, bool atEnd, int& status,
-                               QByteArray& body) {
-    const qsizetype end = response.indexOf("\r\n\r\n");
-    if (!response.startsWith("HTTP/") || end < 0) return false;
-    const QList<QByteArray> lines = response.left(end).split('\n');
-    const QList<QByteArray> statusLine = lines.first().trimmed().split(' ');
-    bool ok = false;
-    status = statusLine.size() >= 2 ? statusLine[1].toInt(&ok) : 0;
-    if (!ok) return false;
-    bool chunked = false;
-    qsizetype length = -1;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed().toLower();
-        if (line.startsWith("transfer-encoding:") && line.contains("chunked")) chunked = true;
-        if (line.startsWith("content-length:")) length = line.mid(15).trimmed().toLongLong();
+void RawHttpGet::read() {
+    if (over_ || !socket_) return;
+    const QByteArray bytes = socket_->readAll();
+    received_ = received_ || !bytes.isEmpty();
+    switch (reader_.feed(bytes)) {
+        case HttpResponseReader::State::Reading:
+            return;
+        case HttpResponseReader::State::Done:
+            done(QNetworkReply::NoError);
+            break;
+        case HttpResponseReader::State::TooLarge:
+            done(QNetworkReply::UnknownContentError);
+            break;
+        case HttpResponseReader::State::Malformed:
+            done(QNetworkReply::ProtocolFailure);
+            break;
     }
-    const QByteArray rest = response.mid(end + 4);
-    if (chunked) {
-        body.clear();
-        return dechunk(rest, body);
-    }
-    if (length < 0 && !atEnd) return false;
-    if (length >= 0 && rest.size() < length) return false;  // cut short
-    body = length >= 0 ? rest.left(length) : rest;
-    return true;
+    // A server that keeps the connection open is not waited for once its answer is whole.
+    socket_->abort();
 }

@@ -79,6 +79,12 @@ bool ReadAloud::playNext() {
             if (spoken_.isEmpty()) {
                 spoken_.rate = pcm->rate;
                 spoken_.channels = pcm->channels;
+            } else {
+                // A breath between sentences, as a listener expects it in the MP3 too.
+                spoken_.samples.resize(spoken_.samples.size() + size_t(spoken_.rate) *
+                                                                    spoken_.channels *
+                                                                    kSentencePauseMs / 1000,
+                                       0.0f);
             }
             spoken_.samples.insert(spoken_.samples.end(), pcm->samples.begin(), pcm->samples.end());
         }

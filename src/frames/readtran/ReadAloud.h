@@ -16,6 +16,9 @@ class Player;
 class ReadAloud : public QObject {
     Q_OBJECT
   public:
+    // The silence between two sentences of the kept sound.
+    static constexpr int kSentencePauseMs = 700;
+
     explicit ReadAloud(Player& player, QObject* parent = nullptr);
     ~ReadAloud() override;
 
@@ -28,7 +31,8 @@ class ReadAloud : public QObject {
     // The clip of slot 3 has ended: plays the next sentence. True when the reading is over.
     bool clipDone();
 
-    // The sound spoken so far (espeak-ng's rate, mono), kept when start() was asked to.
+    // The sound spoken so far (espeak-ng's rate, mono), kept when start() was asked to, with
+    // kSentencePauseMs of silence between sentences.
     const Pcm& spoken() const { return spoken_; }
 
   private:

@@ -17,9 +17,21 @@ bool closesQuote(QChar c) {
     return closers.contains(c);
 }
 
+// UTF-16 decoding lets a half surrogate pair through; it could not be spoken or named.
+QString withoutHalfPairs(QString text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (text[i].isSurrogate()) {
+            text[i] = QChar::ReplacementCharacter;
+        }
+    }
+    return text;
+}
+
 QString decodeWith(QStringConverter::Encoding encoding, const QByteArray& bytes, int skip) {
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-    return decoder.decode(bytes.mid(skip));
+    return withoutHalfPairs(decoder.decode(bytes.mid(skip)));
 }
 
 }  // namespace
@@ -71,7 +83,10 @@ QString mp3FileName(const QString& text, const QDateTime& when) {
     const QStringList words = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QString head = words.mid(0, 4).join(QLatin1Char(' '));
     // Chinese has no spaces: a long first "word" is cut to a readable length.
-    if (head.size() > 24) head = head.left(24);
+    if (head.size() > 24) {
+        head.truncate(24);
+        if (head.back().isHighSurrogate()) head.chop(1);  // no half character
+    }
     QString name;
     for (const QChar c : head) {
         if (forbidden.contains(c) || c.category() == QChar::Other_Control) {

@@ -11,6 +11,7 @@ namespace ReadTranText {
 
 // A text file's bytes as text: a byte-order mark selects UTF-8, UTF-16 LE or UTF-16 BE;
 // without one the bytes are UTF-8 when valid, else GB18030 (files saved by Chinese Windows).
+// Half a surrogate pair becomes U+FFFD.
 QString decodeFile(const QByteArray& bytes);
 
 // The text cut after each sentence end (. ! ? … 。 ！ ？ ； and line breaks), closing quotes

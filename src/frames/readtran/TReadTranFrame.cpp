@@ -284,6 +284,8 @@ void TReadTranFrame::setOutPath(const QString& folder) {
 
 void TReadTranFrame::Timer1Timer() {
     timer1_.stop();
+    // A translation under way is the check: its outcome sets the online flag and speaks.
+    if (client_->busy()) return;
     // The learner may have changed the service in the settings meanwhile.
     client_->setService(TranslationService::fromSettings(context_.settings));
     client_->checkConnection();
@@ -305,6 +307,11 @@ void TReadTranFrame::sSpeedButton4Click() {
 
 void TReadTranFrame::Timer2Timer() {
     timer2_.stop();
+    // A failure must not leave the old translation looking like the answer.
+    sMemo2_->clear();
+    // The attempt replaces a check still waiting, so two timeouts give one message, not two.
+    timer1_.stop();
+    client_->cancelCheck();
     client_->setService(TranslationService::fromSettings(context_.settings));
     client_->translate(sMemo1_->toPlainText(), codeOf(sComboBox1_->currentText()),
                        codeOf(sComboBox2_->currentText()));
@@ -316,8 +323,7 @@ void TReadTranFrame::setTranslating(bool on) {
 }
 
 // While offline the attempt itself is the new connection check: its outcome sets the online
-// flag, and a failure shows one message with its reason (a separate check would stack a second
-// box on it).
+// flag, and a failure shows one message with its reason.
 void TReadTranFrame::translated(const QString& text) {
     online_ = true;
     setTranslating(false);
@@ -356,10 +362,10 @@ void TReadTranFrame::sComboBox2Change() {
 // ---- text file ------------------------------------------------------------------------------
 
 void TReadTranFrame::sSpeedButton5Click() {
-    // The pane keeps its text until a file has really been chosen and read.
-    const QString path =
-        context_.dialogs.openFile({QStringLiteral("载入文本文件"), QString(), QString(),
-                                   QStringLiteral("文本文件(*.[tT][xX][tT])")});
+    // The pane keeps its text until a file has really been chosen and read: a cancelled dialog
+    // must not wipe what the learner typed.
+    const QString path = context_.dialogs.openFile(
+        {QStringLiteral("载入文本文件"), QString(), QString(), QStringLiteral("文本文件 (*.txt)")});
     if (path.isEmpty()) return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -455,7 +461,12 @@ void TReadTranFrame::sCheckBox2Click() {
 }
 
 void TReadTranFrame::sSpeedButton2Click() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(outPath_));
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(outPath_))) return;
+    context_.dialogs.message(
+        {QStringLiteral("提示"),
+         QStringLiteral("无法打开文件夹：找不到可以启动的文件管理器。\n文件夹位置：%1")
+             .arg(QDir::toNativeSeparators(outPath_)),
+         Dialogs::Icon::Warning});
 }
 
 void TReadTranFrame::ConvertTimerTimer() {

@@ -12,11 +12,16 @@ class QNetworkAccessManager;
 class RawHttpGet;
 
 // Sends translation requests and connection checks to the configured service without blocking
-// the window: one request at a time, each given up after the service's timeout. A long text for
-// the V2 kind goes in pieces, one after the other, and the answers are joined.
+// the window: one request at a time. Whatever the service does, the client stays in charge:
+// each request is given up after the service's timeout, counted from its start to the end of
+// its answer; an answer larger than kMaxAnswerBytes is refused as it arrives; a redirect is
+// followed only within the service's own origin, so the key never goes elsewhere. A long text
+// for the V2 kind goes in pieces, one after the other, and the answers are joined.
 class TranslationClient : public QObject {
     Q_OBJECT
   public:
+    static constexpr int kMaxRedirects = 5;
+
     explicit TranslationClient(QObject* parent = nullptr);
     ~TranslationClient() override;
 
@@ -32,8 +37,10 @@ class TranslationClient : public QObject {
     void translate(const QString& text, const QString& from, const QString& to);
     // A real request to the service; connectionChecked() tells whether it answered.
     void checkConnection();
-    // Abandons what is running; no signal follows.
+    bool checking() const { return check_ != nullptr; }
+    // Abandon what is running; no signal follows.
     void cancel();
+    void cancelCheck();
 
   signals:
     void translated(const QString& text);
@@ -42,18 +49,32 @@ class TranslationClient : public QObject {
     void connectionChecked(bool reachable);
 
   private:
+    // How one request ended.
+    struct Outcome {
+        int status = 0;  // 0 without a response
+        QNetworkReply::NetworkError error = QNetworkReply::NoError;
+        QByteArray body;
+        bool tooLarge = false;
+        QUrl refusedRedirect;  // a redirect to another origin, not followed
+    };
+
     void sendPiece();
-    // status: the HTTP status, 0 without a response.
-    void pieceDone(int status, QNetworkReply::NetworkError error, const QByteArray& body);
+    void sendV2(const QByteArray& target);
+    void sendLibre(const QString& piece);
+    void pieceDone(const Outcome& outcome);
+    void fail(const QString& reason);
     void dropRequest();
-    void checkDone();
-    // Why an answer carries no usable text, empty when it does.
-    QString failureOf(int status, QNetworkReply::NetworkError error, const QByteArray& body) const;
+    void checkDone(bool reachable);
+    // Why an outcome carries no usable text, empty when it does.
+    QString failureOf(const Outcome& outcome) const;
 
     QNetworkAccessManager* network_;
     TranslationService service_;
     QPointer<QNetworkReply> reply_;  // LibreTranslate
-    QPointer<RawHttpGet> get_;       // V2
+    QByteArray replyBody_;
+    bool replyTooLarge_ = false;
+    QPointer<RawHttpGet> get_;  // V2
+    int redirects_ = 0;
     QPointer<QNetworkReply> check_;
     QTimer timeout_;
     QTimer checkTimeout_;

@@ -157,6 +157,7 @@ QString trailingSpace(const QString& piece) {
 Answer parseV2(const QByteArray& body) {
     QXmlStreamReader xml(body);
     while (!xml.atEnd() && xml.readNext() != QXmlStreamReader::StartElement) {
+        if (xml.tokenType() == QXmlStreamReader::DTD) break;
     }
     if (xml.isStartElement()) {
         const QString text = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
@@ -184,8 +185,29 @@ QString serviceReason(const QByteArray& body) {
     const QJsonDocument doc = QJsonDocument::fromJson(body);
     if (!doc.isObject()) return {};
     const QJsonValue error = doc.object().value(QStringLiteral("error"));
-    // The service's text is shown to the learner: keep it to one short line.
-    return error.isString() ? error.toString().simplified().left(200) : QString();
+    return error.isString() ? shortDetail(error.toString()) : QString();
+}
+
+QString shortDetail(const QString& text) {
+    QString line = text.left(kMaxDetail * 4).simplified();
+    if (line.size() > kMaxDetail) {
+        line.truncate(kMaxDetail - 1);
+        if (line.back().isHighSurrogate()) line.chop(1);
+        line += QChar(0x2026);
+    }
+    // A zero-width space is a line-break opportunity: a 200-letter word still wraps.
+    constexpr int kRun = 40;
+    QString out;
+    int run = 0;
+    for (const QChar c : line) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kRun && !c.isLowSurrogate()) {
+            out += QChar(0x200B);
+            run = 1;
+        }
+        out += c;
+    }
+    return out;
 }
 
 }  // namespace TranslationRequest

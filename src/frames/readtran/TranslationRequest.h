@@ -58,6 +58,12 @@ QStringList splitForV2(const QString& text, int maxEncoded = kMaxEncodedText);
 // The whitespace a piece ends with, kept between the translated pieces when they are joined.
 QString trailingSpace(const QString& piece);
 
+// The largest answer body taken from the service, and the longest translation shown: anything
+// bigger is refused whole (a real translation of a pane's text is far smaller).
+inline constexpr qsizetype kMaxAnswerBytes = 1024 * 1024;
+// The longest piece of the service's own wording put into a message.
+inline constexpr int kMaxDetail = 200;
+
 // An answer read from a response body: the text, or why there is none (in Chinese, for the
 // learner's message box).
 struct Answer {
@@ -66,11 +72,16 @@ struct Answer {
     QString error;
 };
 
-// The V2 answer: an XML document whose root element's text is the translation.
+// The V2 answer: an XML document whose root element's text is the translation. A document
+// type declaration is refused: its entities could blow a small answer up to gigabytes.
 Answer parseV2(const QByteArray& body);
 // The LibreTranslate answer: a JSON object with "translatedText" (or "error" on failure).
 Answer parseLibre(const QByteArray& body);
-// The service's own reason in an error body (LibreTranslate's "error"), empty when none.
+// The service's own reason in an error body (LibreTranslate's "error"), empty when none; made
+// short by shortDetail().
 QString serviceReason(const QByteArray& body);
+// A text from outside put into a message: one line, at most kMaxDetail characters (cut with
+// "…"), long runs without a space given break points so a message box can wrap them.
+QString shortDetail(const QString& text);
 
 }  // namespace TranslationRequest

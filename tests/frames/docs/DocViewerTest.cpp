@@ -5,15 +5,23 @@
 #include "store/Databases.h"
 #include "store/Schema.h"
 #include "support/TempProgramFolder.h"
+#include "widgets/SkinManager.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QSqlQuery>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTreeWidget>
 #include <functional>
 
 namespace {
 
 using DocOutline::Row;
+
+const QString kLongTitle =
+    QStringLiteral("名词的性与数在句子里的一致关系以及它在各种从句中的特殊用法");
 
 // The tree as indented lines "caption@level", children in order.
 QStringList render(const DocOutline::Tree& tree) {
@@ -80,6 +88,8 @@ class DocViewerTest : public ::testing::Test {
               "insert into VqSpanish_TV values ('1', '0', '名词')",
               "insert into VqSpanish_TV values ('1.1', '1', '名词的性')",
               "insert into VqSpanish_TV values ('1.2', '1', '名词的数')",
+              "insert into VqSpanish_TV values ('1.3', '1', "
+              "'名词的性与数在句子里的一致关系以及它在各种从句中的特殊用法')",
               "insert into VqSpanish_TV values ('2', '0', '冠词')",
               "insert into VqSpanish_TV values ('2.1', '2', 'l''article')",
               "insert into VqSpanish_TV values ('2.1.1', '2.1', '细节')",
@@ -163,6 +173,50 @@ TEST_F(DocViewerTest, ShownFrameKeepsAReadingColumnAtEverySize) {
         EXPECT_LE(frame.view()->viewport()->width(), 760);
         EXPECT_GT(frame.view()->viewport()->width(), 300);
     }
+}
+
+TEST_F(DocViewerTest, SkinChangeWhileOpenRecoloursThePanel) {
+    TGrammarFrame frame(ctx.context);
+    frame.StartFrame();
+    frame.show();
+    for (int scheme = SkinManager::kSchemes - 1; scheme >= 0; --scheme) {
+        SCOPED_TRACE(scheme);
+        SkinManager::instance().apply(scheme);
+        EXPECT_TRUE(frame.styleSheet().contains(SkinManager::instance().borderColor().name()))
+            << frame.styleSheet().toStdString();
+    }
+}
+
+// At the narrowest window the alphabet's eight columns do not fit: words stay whole and the
+// table scrolls instead; long contents titles end in "…" with the whole title as tooltip.
+TEST_F(DocViewerTest, NarrowViewNeverSplitsAWordAndElidesLongTitles) {
+    TGrammarFrame frame(ctx.context);
+    frame.StartFrame();
+    frame.show();
+    frame.resize(700, 600);
+    QString row;
+    for (const char* word : {"H h", "hache", "I i", "i", "J j", "jota", "K k", "ka"})
+        row += QStringLiteral("<td>%1</td>").arg(QLatin1String(word));
+    const QString second = QString(row).replace("hache", "erre");
+    frame.view()->setHtml("<table><tr>" + row + "</tr><tr>" + second + "</tr></table>");
+    QCoreApplication::processEvents();
+    QTextDocument* doc = frame.view()->document();
+    doc->documentLayout()->documentSize();  // lays out the whole document
+    int words = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        if (b.text().isEmpty()) continue;
+        ++words;
+        EXPECT_EQ(b.layout()->lineCount(), 1) << b.text().toStdString();
+    }
+    EXPECT_EQ(words, 16);
+
+    frame.sSpeedButton3Click();
+    QCoreApplication::processEvents();
+    QTreeWidget* tree = frame.tree();
+    QTreeWidgetItem* longTitle = item(frame, kLongTitle);
+    ASSERT_NE(longTitle, nullptr);
+    EXPECT_LE(tree->visualItemRect(longTitle).right(), tree->viewport()->width());
+    EXPECT_EQ(longTitle->toolTip(0), kLongTitle);
 }
 
 }  // namespace

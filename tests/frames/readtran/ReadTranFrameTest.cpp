@@ -7,6 +7,7 @@
 #include "audio/Speech.h"
 #include "components/TOutDirForm.h"
 #include "frames/readtran/Mp3Conversion.h"
+#include "frames/readtran/ReadAloud.h"
 #include "frames/readtran/ReadTranText.h"
 #include "frames/readtran/TReadTranFrame.h"
 #include "frames/readtran/TranslationClient.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -39,6 +41,14 @@ void waitForOutcome(TranslationClient& client) {
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     if (client.busy()) loop.exec();
 }
+
+// Stands for the desktop's file manager.
+class FolderOpener : public QObject {
+    Q_OBJECT
+  public:
+    QList<QUrl> opened;
+    Q_INVOKABLE void open(const QUrl& url) { opened << url; }
+};
 
 class ReadTranFrameTest : public ::testing::Test {
   protected:
@@ -193,7 +203,7 @@ TEST_F(ReadTranFrameTest, LoadKeepsTheTextOnCancelAndDecodesTheChosenFile) {
     frame().sSpeedButton5Click();  // cancelled
     EXPECT_EQ(source()->toPlainText(), "mi texto");
     ASSERT_EQ(ctx.dialogs.asked().size(), 1u);
-    EXPECT_TRUE(ctx.dialogs.asked()[0].file.filter.contains("[tT][xX][tT]"));
+    EXPECT_EQ(ctx.dialogs.asked()[0].file.filter, "文本文件 (*.txt)");
 
     QStringEncoder gb("GB18030");
     const QString text = QStringLiteral("你好，España！\n第二行");
@@ -269,7 +279,7 @@ TEST_F(ReadTranFrameTest, TranslationRunsWithoutBlockingAndFillsTheTargetPane) {
     EXPECT_EQ(target()->toPlainText(), "¿Qué?");
 }
 
-TEST_F(ReadTranFrameTest, FailedTranslationSaysWhyAndLeavesBothPanes) {
+TEST_F(ReadTranFrameTest, FailedTranslationSaysWhyAndLeavesNoOldTranslation) {
     struct Case {
         const char* name;
         bool stopped;
@@ -297,7 +307,7 @@ TEST_F(ReadTranFrameTest, FailedTranslationSaysWhyAndLeavesBothPanes) {
         find<QToolButton>("sSpeedButton4")->click();
         translateNow();
         EXPECT_EQ(source()->toPlainText(), "Hola");
-        EXPECT_EQ(target()->toPlainText(), "旧译文");
+        EXPECT_EQ(target()->toPlainText(), "");
         EXPECT_TRUE(find<QToolButton>("sSpeedButton4")->isEnabled());
         // One message with the reason, never a second box stacked on it.
         ASSERT_EQ(ctx.dialogs.asked().size(), 1u);
@@ -307,6 +317,44 @@ TEST_F(ReadTranFrameTest, FailedTranslationSaysWhyAndLeavesBothPanes) {
         EXPECT_EQ(m.icon, Dialogs::Icon::Warning);
         EXPECT_EQ(frame().online(), c.online);
     }
+}
+
+TEST_F(ReadTranFrameTest, CheckAndTranslationTimingOutTogetherGiveOneMessage) {
+    stub.answer = [](const StubService::Request&) {
+        StubService::Reply reply;
+        reply.silent = true;
+        return reply;
+    };
+    ctx.settings.writeInteger("ReadTran", "TimeoutMs", 300);
+    frame().Timer1Timer();  // the check starts and waits
+    ASSERT_TRUE(frame().client().checking());
+    source()->setPlainText("Hola");
+    find<QToolButton>("sSpeedButton4")->click();
+    QSignalSpy checked(&frame().client(), &TranslationClient::connectionChecked);
+    translateNow();
+    EXPECT_FALSE(checked.wait(600));  // the waiting check was dropped, it never reports
+    EXPECT_TRUE(checked.isEmpty());
+    ASSERT_EQ(ctx.dialogs.asked().size(), 1u);
+    EXPECT_TRUE(ctx.dialogs.asked()[0].message.text.contains("超时"))
+        << ctx.dialogs.asked()[0].message.text.toStdString();
+    EXPECT_FALSE(frame().online());
+}
+
+TEST_F(ReadTranFrameTest, OpenFolderSaysSoWhenNothingCanOpenIt) {
+    FolderOpener opener;
+    QDesktopServices::setUrlHandler("file", &opener, "open");
+    find<QCheckBox>("sCheckBox2")->click();
+    find<QToolButton>("sSpeedButton2")->click();
+    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_EQ(QDir(opener.opened[0].toLocalFile()), QDir(outFolder));
+    EXPECT_TRUE(ctx.dialogs.asked().empty());
+
+    // The test platform has no file manager at all.
+    find<QToolButton>("sSpeedButton2")->click();
+    ASSERT_EQ(ctx.dialogs.asked().size(), 1u);
+    EXPECT_TRUE(ctx.dialogs.asked()[0].message.text.contains("无法打开文件夹"));
+    EXPECT_TRUE(ctx.dialogs.asked()[0].message.text.contains(QDir::toNativeSeparators(outFolder)));
 }
 
 TEST_F(ReadTranFrameTest, ReadingGoesSentenceBySentenceAndStopActsAtOnce) {
@@ -354,7 +402,8 @@ TEST_F(ReadTranFrameTest, ReadingToMp3GivesA44kStereo128kFileOfTheSpokenLength) 
     ASSERT_TRUE(mp3.open(frame().mp3Path()));
     EXPECT_EQ(mp3.sampleRate(), 44100);
     EXPECT_EQ(mp3.channels(), 2);
-    EXPECT_NEAR(double(mp3.durationMs()), double(spokenMs), 80.0);
+    // A pause between each two of the three sentences.
+    EXPECT_NEAR(double(mp3.durationMs()), double(spokenMs + 2 * ReadAloud::kSentencePauseMs), 80.0);
     const double kbps = QFileInfo(frame().mp3Path()).size() * 8.0 / mp3.durationMs();
     EXPECT_NEAR(kbps, 128.0, 6.0);
     // The reading's WAV is gone.
@@ -394,3 +443,5 @@ TEST(Mp3Conversion, FailuresLeaveNoHalfWrittenMp3) {
     EXPECT_EQ(Mp3Conversion::convert(junk, folder.root() + "taken.mp3", {}, {}),
               Mp3Conversion::Result::WriterError);
 }
+
+#include "ReadTranFrameTest.moc"

@@ -37,6 +37,14 @@ TEST(ReadTranText, LoadedFilesAreDecodedByMarkOrByContent) {
     }
     // The GB18030 case must really differ from UTF-8, or it proves nothing.
     EXPECT_NE(gb18030(kText), kText.toUtf8());
+    // Half a surrogate pair (a damaged UTF-16 file) is replaced; a whole pair stays.
+    const QByteArray halves(
+        "\xFF\xFE"
+        "a\0\xFF\xDF"
+        "b\0\x3D\xD8"
+        "\x3D\xD8\x00\xDE",
+        14);
+    EXPECT_EQ(ReadTranText::decodeFile(halves), QStringLiteral("a\uFFFDb\uFFFD😀"));
 }
 
 TEST(ReadTranText, SentencesKeepEveryCharacterAndCutAfterSentenceEnds) {
@@ -93,6 +101,9 @@ TEST(ReadTranText, Mp3NameIsTheFirstWordsAndATimeStampWithoutUnsafeCharacters) {
         {QStringLiteral("我们学习西班牙语我们学习西班牙语我们学习西班牙语我们"),
          QStringLiteral("我们学习西班牙语我们学习西班牙语我们学习西班牙语-20260304-050607.mp3")},
         {QStringLiteral("..."), QStringLiteral("朗读-20260304-050607.mp3")},
+        // Cut at 24: the pair that would be split is left out whole.
+        {QString(23, QLatin1Char('x')) + QStringLiteral("😀y"),
+         QString(23, QLatin1Char('x')) + QStringLiteral("-20260304-050607.mp3")},
     };
     for (const Case& c : cases) {
         const QString name = ReadTranText::mp3FileName(c.text, when);

@@ -1,6 +1,8 @@
 #include "StubService.h"
 
 #include <QTcpSocket>
+#include <QTimer>
+#include <memory>
 
 StubService::StubService() {
     answer = [](const Request&) { return Reply{200, "application/json", "{}"}; };
@@ -48,10 +50,37 @@ void StubService::read(QTcpSocket* socket) {
     const Reply reply = answer(request);
     emit requestReceived();
     if (reply.silent) return;
+    if (!reply.raw.isEmpty()) {
+        socket->write(reply.raw);
+        socket->disconnectFromHost();
+        return;
+    }
     QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Stub\r\n";
     out += "Content-Type: " + reply.contentType + "\r\n";
     out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-    out += "Connection: close\r\n\r\n" + reply.body;
+    out += "Connection: close\r\n\r\n";
     socket->write(out);
+    if (reply.trickleMs > 0) {
+        trickle(socket, reply.body, reply.trickleMs);
+        return;
+    }
+    socket->write(reply.body);
     socket->disconnectFromHost();
+}
+
+void StubService::trickle(QTcpSocket* socket, const QByteArray& body, int ms) {
+    auto* timer = new QTimer(socket);  // ends with the connection
+    auto sent = std::make_shared<qsizetype>(0);
+    connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent] {
+        if (socket->state() != QAbstractSocket::ConnectedState) {
+            timer->stop();
+            return;
+        }
+        socket->write(body.mid((*sent)++, 1));
+        if (*sent >= body.size()) {
+            timer->stop();
+            socket->disconnectFromHost();
+        }
+    });
+    timer->start(ms);
 }

@@ -20,8 +20,10 @@ class StubService : public QObject {
     struct Reply {
         int status = 200;
         QByteArray contentType = "application/json";
-        QByteArray body;
+        QByteArray body = {};
         bool silent = false;  // keep the connection open and never answer
+        QByteArray raw = {};  // when set: these bytes go out as the whole response
+        int trickleMs = 0;    // when set: the body goes out one byte per trickleMs
     };
 
     StubService();
@@ -38,6 +40,7 @@ class StubService : public QObject {
 
   private:
     void read(QTcpSocket* socket);
+    void trickle(QTcpSocket* socket, const QByteArray& body, int ms);
 
     QTcpServer server_;
     QMap<QTcpSocket*, QByteArray> buffers_;

@@ -130,6 +130,7 @@ TEST(TranslationClient, FailuresGiveAReasonAndNeverTheKey) {
         int status;
         QByteArray body;
         QString expected;  // part of the reason
+        QByteArray raw = {};
     };
     const Case cases[] = {
         {"v2 server error", Kind::V2, 500, "oops", QStringLiteral("HTTP 500")},
@@ -143,12 +144,23 @@ TEST(TranslationClient, FailuresGiveAReasonAndNeverTheKey) {
          QStringLiteral("JSON")},
         {"libre answer without text", Kind::LibreTranslate, 200, R"({"detected":"es"})",
          QStringLiteral("translatedText")},
+        {"libre reason of 5000 letters cut", Kind::LibreTranslate, 500,
+         R"({"error":")" + QByteArray(5000, 'x') + R"("})", QStringLiteral("…")},
+        // Raw answers that end before they are whole.
+        {"libre length that lies", Kind::LibreTranslate, 0, "", QStringLiteral("应答完成前"),
+         "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"translatedText\""},
+        {"v2 length that lies", Kind::V2, 0, "", QStringLiteral("不完整"),
+         "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n<string>"},
+        {"v2 chunk that never ends", Kind::V2, 0, "", QStringLiteral("不完整"),
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\nabc"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StubService stub;
         stub.answer = [&c](const StubService::Request&) {
-            return StubService::Reply{c.status, "text/plain", c.body};
+            StubService::Reply reply{c.status, "text/plain", c.body};
+            reply.raw = c.raw;
+            return reply;
         };
         TranslationClient client;
         client.setService(service(c.kind, stub.url()));
@@ -158,6 +170,15 @@ TEST(TranslationClient, FailuresGiveAReasonAndNeverTheKey) {
         EXPECT_FALSE(outcome.ok);
         EXPECT_TRUE(outcome.reason.contains(c.expected)) << outcome.reason.toStdString();
         EXPECT_FALSE(outcome.reason.contains(kKey)) << outcome.reason.toStdString();
+        // A sentence of readable length that a message box can wrap, never a bare code.
+        EXPECT_LT(outcome.reason.size(), 300);
+        EXPECT_FALSE(outcome.reason.contains(QStringLiteral("代码")));
+        EXPECT_TRUE(outcome.reason.endsWith(QStringLiteral("。")));
+        int run = 0;
+        for (const QChar ch : outcome.reason) {
+            run = ch.isSpace() || ch == QChar(0x200B) || ch.unicode() > 0x2E80 ? 0 : run + 1;
+            EXPECT_LE(run, 60) << outcome.reason.toStdString();
+        }
     }
 }
 
@@ -278,4 +299,158 @@ TEST(TranslationClient, ConnectionCheckIsARealRequest) {
     }
     ASSERT_EQ(stub.received.size(), 1);
     EXPECT_EQ(stub.received[0].line, "GET /languages HTTP/1.1");
+}
+
+TEST(TranslationClient, RedirectsAreFollowedOnlyWithinTheServicesOrigin) {
+    using Kind = TranslationService::Kind;
+    struct Case {
+        const char* name;
+        Kind kind;
+        int status;
+        bool elsewhere;
+    };
+    const Case cases[] = {
+        {"libre 307 elsewhere", Kind::LibreTranslate, 307, true},
+        {"libre 302 elsewhere", Kind::LibreTranslate, 302, true},
+        {"v2 307 elsewhere", Kind::V2, 307, true},
+        {"v2 303 elsewhere", Kind::V2, 303, true},
+        {"libre 307 same origin", Kind::LibreTranslate, 307, false},
+        {"v2 302 same origin", Kind::V2, 302, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto answer = [&c](const QString& text) {
+            return c.kind == Kind::V2
+                       ? StubService::Reply{200, "application/xml", v2Answer(text)}
+                       : StubService::Reply{200, "application/json",
+                                            R"({"translatedText":")" + text.toUtf8() + R"("})"};
+        };
+        StubService other;
+        other.answer = [&](const StubService::Request&) { return answer("外来的译文"); };
+        StubService stub;
+        const QString to = (c.elsewhere ? other.url() : stub.url()) + "/moved";
+        stub.answer = [&](const StubService::Request& request) {
+            if (request.line.contains("/moved")) return answer("你好");
+            StubService::Reply reply;
+            reply.raw = "HTTP/1.1 " + QByteArray::number(c.status) +
+                        " Moved\r\nLocation: " + to.toLatin1() + "\r\nContent-Length: 0\r\n\r\n";
+            return reply;
+        };
+        TranslationClient client;
+        client.setService(service(c.kind, stub.url()));
+
+        const Outcome outcome = translate(client, QStringLiteral("Hola"));
+
+        if (c.elsewhere) {
+            EXPECT_TRUE(other.received.isEmpty());  // neither the key nor the text went there
+            EXPECT_FALSE(outcome.ok);
+            EXPECT_TRUE(outcome.reason.contains(QStringLiteral("另一个地址")))
+                << outcome.reason.toStdString();
+            EXPECT_FALSE(outcome.reason.contains(kKey));
+        } else {
+            ASSERT_EQ(stub.received.size(), 2);
+            EXPECT_TRUE(outcome.ok) << outcome.reason.toStdString();
+            EXPECT_EQ(outcome.text, QStringLiteral("你好"));
+        }
+    }
+}
+
+TEST(TranslationClient, RedirectLoopWithinTheOriginEnds) {
+    StubService stub;
+    stub.answer = [&stub](const StubService::Request&) {
+        StubService::Reply reply;
+        reply.raw = "HTTP/1.1 302 Found\r\nLocation: " + stub.url().toLatin1() +
+                    "/again\r\nContent-Length: 0\r\n\r\n";
+        return reply;
+    };
+    for (const auto kind :
+         {TranslationService::Kind::V2, TranslationService::Kind::LibreTranslate}) {
+        stub.received.clear();
+        TranslationClient client;
+        client.setService(service(kind, stub.url()));
+        const Outcome outcome = translate(client, QStringLiteral("Hola"));
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_TRUE(outcome.reason.contains(QStringLiteral("转向")))
+            << outcome.reason.toStdString();
+        EXPECT_LE(stub.received.size(), TranslationClient::kMaxRedirects + 1);
+    }
+}
+
+TEST(TranslationClient, AnswersOverTheSizeLimitAreRefusedWhole) {
+    using Kind = TranslationService::Kind;
+    constexpr qsizetype kMax = TranslationRequest::kMaxAnswerBytes;
+    const auto libre = [](qsizetype size) {  // a valid answer of exactly size bytes
+        return R"({"translatedText":")" + QByteArray(size - 21, 'a') + R"("})";
+    };
+    const auto v2 = [](qsizetype size) { return "<s>" + QByteArray(size - 7, 'a') + "</s>"; };
+    struct Case {
+        const char* name;
+        Kind kind;
+        StubService::Reply reply;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"libre at the limit", Kind::LibreTranslate, {200, "application/json", libre(kMax)}, true},
+        {"libre one byte over",
+         Kind::LibreTranslate,
+         {200, "application/json", libre(kMax + 1)},
+         false},
+        {"libre announcing 200 MB",
+         Kind::LibreTranslate,
+         {.raw = "HTTP/1.1 200 OK\r\nContent-Length: 209715200\r\n\r\n{\"translatedText\":\"a"},
+         false},
+        {"libre without a length",
+         Kind::LibreTranslate,
+         {.raw = "HTTP/1.1 200 OK\r\n\r\n" + libre(kMax + 1)},
+         false},
+        {"v2 at the limit", Kind::V2, {200, "application/xml", v2(kMax)}, true},
+        {"v2 one byte over", Kind::V2, {200, "application/xml", v2(kMax + 1)}, false},
+        {"v2 chunk of 7fffffffffffffff bytes",
+         Kind::V2,
+         {.raw = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n7fffffffffffffff\r\nabc\r\n"
+                 "0\r\n\r\n"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StubService stub;
+        stub.answer = [&c](const StubService::Request&) { return c.reply; };
+        TranslationClient client;
+        client.setService(service(c.kind, stub.url()));
+
+        const Outcome outcome = translate(client, QStringLiteral("Hola"));
+
+        EXPECT_EQ(outcome.ok, c.ok) << outcome.reason.toStdString();
+        if (c.ok) {
+            EXPECT_EQ(outcome.text.size(), kMax - (c.kind == Kind::V2 ? 7 : 21));
+        } else {
+            EXPECT_TRUE(outcome.reason.contains(QStringLiteral("超过 1 MB")))
+                << outcome.reason.toStdString();
+        }
+    }
+}
+
+// The timeout bounds the whole exchange: a server that keeps sending a byte now and then is
+// given up on as surely as a silent one.
+TEST(TranslationClient, TimeoutCoversTheWholeExchangeNotOnlySilence) {
+    using Kind = TranslationService::Kind;
+    for (const Kind kind : {Kind::LibreTranslate, Kind::V2}) {
+        SCOPED_TRACE(kind == Kind::V2 ? "v2" : "libre");
+        StubService stub;
+        stub.answer = [kind](const StubService::Request&) {
+            StubService::Reply reply{200, "text/plain",
+                                     kind == Kind::V2 ? v2Answer(QStringLiteral("你好，朋友们"))
+                                                      : R"({"translatedText":"你好，朋友们"})"};
+            reply.trickleMs = 40;  // the whole answer takes 1.5 s or more
+            return reply;
+        };
+        TranslationClient client;
+        client.setService(service(kind, stub.url(), kKey, 300));
+
+        const Outcome outcome = translate(client, QStringLiteral("Hola"));
+
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_TRUE(outcome.reason.contains(QStringLiteral("超时")))
+            << outcome.reason.toStdString();
+    }
 }
