@@ -101,7 +101,7 @@ TEST(StandardCheck, EachFaultIsAWarningAtItsLine) {
         {w4, "[ˈsi.ʝa]", "[ˈsi.ʎa]",
          "第04课.tsv:4: warning: '[ˈsi.ʎa]' has [ʎ]; the course writes ll as [ʝ]"},
         {w4, "[ben.ˈta.na]", "[bem.ˈta.na]", "'[bem.ˈta.na]': a nasal before [t]"},
-        {w4, "[ˈsi.ʝa]", "[ˈsiz.ʝa]", "'[ˈsiz.ʝa]': [z] is the s before a voiced consonant"},
+        {w4, "[ˈsi.ʝa]", "[ˈsiz.ka]", "'[ˈsiz.ka]': [z] is the s before a voiced consonant"},
         // Noun phrases tagged as set phrases.
         {"words/西班牙语会话/问候-情景会话.tsv", "de nada\t[de ˈna.ða]\tphr.",
          "libro nuevo\t[ˈli.βɾo ˈnwe.βo]\tphr.",

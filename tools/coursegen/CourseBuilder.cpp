@@ -5,6 +5,7 @@
 #include "CourseValidator.h"
 #include "DbFile.h"
 #include "ResourceArt.h"
+#include "RowIds.h"
 #include "SoundEffects.h"
 #include "SpokenText.h"
 #include "core/ProgramFolder.h"
@@ -186,25 +187,27 @@ void Builder::addCatalogue() {
 
 void Builder::addWordBook(const Book& book) {
     std::vector<Table> tables = {
-        {"INSERT INTO TB_Word (DanCi, YinBiao, CiXing, CiYi, Sound_Vq, "
-         "Sound_Chi, Lesson, Unit, Book) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {"INSERT INTO TB_Word (rowid, DanCi, YinBiao, CiXing, CiYi, Sound_Vq, "
+         "Sound_Chi, Lesson, Unit, Book) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
          {}}};
     std::vector<ClipSlot> clipSlots;
     for (const Unit& unit : book.units) {
         for (const Lesson& lesson : unit.lessons) {
             const auto* file = course_.wordLesson(book.name, lesson.name);
             if (!file) continue;
+            int position = 0;
             for (const WordEntry& e : file->entries) {
                 const size_t row = tables[0].rows.size();
-                tables[0].rows.push_back({StoreKeys::encipher(Field::DanCi, e.word), e.phonetic,
+                tables[0].rows.push_back({rowIdOf(book.name, lesson.name, position++),
+                                          StoreKeys::encipher(Field::DanCi, e.word), e.phonetic,
                                           e.partOfSpeech,
                                           StoreKeys::encipher(Field::CiYi, e.meaning), QByteArray(),
                                           QByteArray(), lesson.name, unit.name, book.name});
                 clipSlots.push_back(
-                    {0, row, 4,
+                    {0, row, 5,
                      request(Voice::Spanish, e.word, e.spoken.spanish, e.clips.spanish, e.ref)});
                 clipSlots.push_back(
-                    {0, row, 5,
+                    {0, row, 6,
                      request(Voice::Chinese, e.meaning, e.spoken.chinese, e.clips.chinese, e.ref)});
             }
         }
@@ -215,25 +218,38 @@ void Builder::addWordBook(const Book& book) {
 }
 
 void Builder::addSentenceBook(const Book& book) {
+    // The other right answers of exercises live in a table of their own, which every sentence
+    // book has (empty where there are none), so the program's tables stay as they are.
     std::vector<Table> tables = {
-        {"INSERT INTO TB_Sentence (JuZi, JuYi, Sound_Vq, Sound_Chi, "
-         "Lesson, Unit, Book) VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {"INSERT INTO TB_Sentence (rowid, JuZi, JuYi, Sound_Vq, Sound_Chi, "
+         "Lesson, Unit, Book) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+         {}},
+        {QStringLiteral("CREATE TABLE %1 (Sentence INTEGER NOT NULL, JuZi TEXT)")
+             .arg(kAlternativeTable),
+         {QVariantList()}},
+        {QStringLiteral("CREATE INDEX %1_Sentence ON %1 (Sentence)").arg(kAlternativeTable),
+         {QVariantList()}},
+        {QStringLiteral("INSERT INTO %1 (Sentence, JuZi) VALUES (?, ?)").arg(kAlternativeTable),
          {}}};
     std::vector<ClipSlot> clipSlots;
     for (const Unit& unit : book.units) {
         for (const Lesson& lesson : unit.lessons) {
             const auto* file = course_.sentenceLesson(book.name, lesson.name);
             if (!file) continue;
+            int position = 0;
             for (const SentenceEntry& e : file->entries) {
                 const size_t row = tables[0].rows.size();
-                tables[0].rows.push_back({StoreKeys::encipher(Field::JuZi, e.sentence),
+                const qint64 id = rowIdOf(book.name, lesson.name, position++);
+                tables[0].rows.push_back({id, StoreKeys::encipher(Field::JuZi, e.sentence),
                                           StoreKeys::encipher(Field::JuYi, e.translation),
                                           QByteArray(), QByteArray(), lesson.name, unit.name,
                                           book.name});
-                clipSlots.push_back({0, row, 2,
+                for (const QString& answer : e.alternatives)
+                    tables[3].rows.push_back({id, StoreKeys::encipher(Field::JuZi, answer)});
+                clipSlots.push_back({0, row, 3,
                                      request(Voice::Spanish, e.sentence, e.spoken.spanish,
                                              e.clips.spanish, e.ref)});
-                clipSlots.push_back({0, row, 3,
+                clipSlots.push_back({0, row, 4,
                                      request(Voice::Chinese, e.translation, e.spoken.chinese,
                                              e.clips.chinese, e.ref)});
             }

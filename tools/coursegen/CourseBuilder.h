@@ -10,6 +10,10 @@
 
 namespace coursegen {
 
+// The table of a sentence book that holds the other right answers of its exercises: the id
+// of the sentence row (TB_Sentence.rowid) and an answer, enciphered like JuZi.
+inline const QString kAlternativeTable = QStringLiteral("TB_SentenceAlt");
+
 struct BuildOptions {
     QString course;      // the course folder
     QString out;         // the program folder: Data/, MuteData/, Help/ and the sounds go here
