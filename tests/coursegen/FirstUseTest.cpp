@@ -60,6 +60,7 @@ TEST(FirstUse, AWordListTeachesTheInflectedForms) {
         {"examen", "m.", "exámenes", true},
         {"rojo", "adj.", "rojas", true},
         {"inglés", "m.", "inglesa", true},
+        {"español", "m.", "española", true},
         {"trabajador", "adj.", "trabajadoras", true},
         {"bueno", "adj.", "buen", true},
         {"rápido", "adj.", "rápidamente", true},

@@ -185,6 +185,8 @@ void addNominalForms(const QString& w, bool adjective, QSet<QString>& out) {
         out << gainsMark.value(w, w + "es");
     }
     if (w.endsWith('o')) out << w.chopped(1) + "a" << w.chopped(1) + "as";
+    // Nationalities and the like in -l take -a as well: español → española.
+    if (w.endsWith('l')) out << w + "a" << w + "as";
     if (w.endsWith("or") || w.endsWith(u'ó' + QString("n")) || w.endsWith(u'é' + QString("s")) ||
         w.endsWith(u'á' + QString("n")))
         out << plain + "a" << plain + "as";
