@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <map>
+#include <mutex>
 
 namespace {
 
@@ -64,6 +66,44 @@ TEST_F(BookRows, OtherRightAnswersAreKeptByTheRowIdOfTheirSentence) {
     // The answers are no sentences of their own, and the spoken form still reached the clip.
     EXPECT_EQ(db.value("SELECT COUNT(*) FROM TB_Sentence").toInt(), 9);
     EXPECT_EQ(db.value("SELECT COUNT(*) FROM TB_Sentence WHERE Sound_Vq IS NULL").toInt(), 0);
+}
+
+// espeak-ng, noting which voice says what.
+class VoiceLog : public coursegen::SpeechSource {
+  public:
+    QByteArray identity(coursegen::Voice voice) const override { return real_.identity(voice); }
+    std::optional<Pcm> synthesize(coursegen::Voice voice, const QString& text) override {
+        {
+            const std::lock_guard lock(mutex_);
+            said.push_back({voice, text});
+        }
+        return real_.synthesize(voice, text);
+    }
+    std::vector<std::pair<coursegen::Voice, QString>> said;
+
+  private:
+    std::mutex mutex_;
+    coursegen::EspeakSpeech real_;
+};
+
+TEST_F(BookRows, TheLinesOfADialogueAlternateTwoVoices) {
+    editFile(course + "/catalogue.txt", u("lesson\t问候-情景会话\nlesson\t问候-常用句型"),
+             u("lesson\t问候-情景会话\tdialogue\nlesson\t问候-常用句型"));
+    VoiceLog voices;
+    const auto result = build(course, out, builtFixture().cache, &voices);
+    ASSERT_TRUE(result.ok) << result.diagnostics.lines().join('\n').toStdString();
+    // The first speaker's clips are those of the fixture build (cached); the second
+    // speaker's lines 2 and 4 are said anew in the second voices, and nothing else is.
+    using coursegen::Voice;
+    const std::vector<std::pair<Voice, QString>> expected = {
+        {Voice::SpanishSecond, u("Muy bien, gracias. ¿Y tú?")},
+        {Voice::ChineseSecond, u("hen3 hao3，xie4 xie5。ni3 ne5？")},
+        {Voice::SpanishSecond, u("¡Hasta [[lw'eQo]]!")},
+        {Voice::ChineseSecond, u("回头见！")}};
+    EXPECT_EQ(voices.said.size(), expected.size());
+    for (const auto& e : expected)
+        EXPECT_NE(std::find(voices.said.begin(), voices.said.end(), e), voices.said.end())
+            << e.second.toStdString();
 }
 
 TEST_F(BookRows, ARebuildKeepsTheRowIdsOfEveryUnchangedLesson) {

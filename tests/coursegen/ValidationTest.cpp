@@ -119,6 +119,12 @@ TEST(Validation, EachFaultIsReportedAtItsFileAndLine) {
         {"allowed.txt", "", "# grammar words\nnames Ana Pablo\n",
          "allowed.txt:2: error: expected 'names<TAB>words' or 'from<TAB>lesson<TAB>words' "
          "(columns are separated by TAB characters, not spaces)"},
+        // Only sentence lessons are dialogues.
+        {"catalogue.txt", "lesson\t现代西班牙语第一册第03课",
+         "lesson\t现代西班牙语第一册第03课\tdialogue",
+         "catalogue.txt:7: error: a lesson line has exactly one name"},
+        {"catalogue.txt", "lesson\t问候-常用句型", "lesson\t问候-常用句型\tdialog",
+         "catalogue.txt:18: error: a lesson line has one name, optionally followed by 'dialogue'"},
         // Other right answers belong to sentences and are never empty.
         {"words/现代西班牙语/现代西班牙语第一册第01课.tsv", "zh=ni3 hao3", "zh=ni3 hao3\talt=hi",
          "第01课.tsv:2: error: alt= columns belong to sentence lines"},

@@ -239,6 +239,8 @@ void Builder::addSentenceBook(const Book& book) {
             int position = 0;
             for (const SentenceEntry& e : file->entries) {
                 const size_t row = tables[0].rows.size();
+                // The other speaker of a dialogue says every second line.
+                const bool other = lesson.dialogue && position % 2 == 1;
                 const qint64 id = rowIdOf(book.name, lesson.name, position++);
                 tables[0].rows.push_back({id, StoreKeys::encipher(Field::JuZi, e.sentence),
                                           StoreKeys::encipher(Field::JuYi, e.translation),
@@ -246,12 +248,14 @@ void Builder::addSentenceBook(const Book& book) {
                                           book.name});
                 for (const QString& answer : e.alternatives)
                     tables[3].rows.push_back({id, StoreKeys::encipher(Field::JuZi, answer)});
-                clipSlots.push_back({0, row, 3,
-                                     request(Voice::Spanish, e.sentence, e.spoken.spanish,
-                                             e.clips.spanish, e.ref)});
-                clipSlots.push_back({0, row, 4,
-                                     request(Voice::Chinese, e.translation, e.spoken.chinese,
-                                             e.clips.chinese, e.ref)});
+                clipSlots.push_back(
+                    {0, row, 3,
+                     request(other ? Voice::SpanishSecond : Voice::Spanish, e.sentence,
+                             e.spoken.spanish, e.clips.spanish, e.ref)});
+                clipSlots.push_back(
+                    {0, row, 4,
+                     request(other ? Voice::ChineseSecond : Voice::Chinese, e.translation,
+                             e.spoken.chinese, e.clips.chinese, e.ref)});
             }
         }
     }

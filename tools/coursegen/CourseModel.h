@@ -16,6 +16,8 @@ struct SourceRef {
 struct Lesson {
     QString name;
     SourceRef ref;
+    // A dialogue of two speakers (sentence lessons only): its lines alternate two voices.
+    bool dialogue = false;
 };
 
 struct Unit {

@@ -118,9 +118,11 @@ void readCatalogue(Course& course, Diagnostics& diag) {
         const QString directive = cols.value(0);
         // A sentence book may name the word book it follows in a fourth column.
         const bool sentences = section == &course.sentenceBooks;
+        // A sentence lesson may be marked a dialogue in a third column.
+        const bool dialogue = directive == "lesson" && cols.size() == 3 && cols[2] == "dialogue";
         const bool sizeOk = directive == "book"
                                 ? cols.size() == 3 || (sentences && cols.size() == 4)
-                                : cols.size() == 2;
+                                : cols.size() == 2 || (sentences && dialogue);
         if (directive != "book" && directive != "unit" && directive != "lesson") {
             diag.error(ref, QStringLiteral("unknown line '%1': expected book, unit or lesson%2")
                                 .arg(trimmed, columnHint(cols)));
@@ -128,7 +130,10 @@ void readCatalogue(Course& course, Diagnostics& diag) {
         }
         if (!sizeOk) {
             diag.error(ref,
-                       directive != "book"
+                       directive == "lesson" && sentences
+                           ? QStringLiteral("a lesson line has one name, optionally followed by "
+                                            "'dialogue'")
+                       : directive != "book"
                            ? QStringLiteral("a %1 line has exactly one name").arg(directive)
                        : sentences
                            ? QStringLiteral("a book line has a name, a database file name "
@@ -149,7 +154,7 @@ void readCatalogue(Course& course, Diagnostics& diag) {
                 diag.error(ref, QStringLiteral("lesson '%1' comes before any unit").arg(cols[1]));
                 continue;
             }
-            section->back().units.back().lessons.push_back({cols[1], ref});
+            section->back().units.back().lessons.push_back({cols[1], ref, dialogue});
         }
     }
     if (!seenWords) diag.error({shown, 0}, QStringLiteral("no [words] section"));

@@ -36,7 +36,7 @@ QString speakableChinese(const QString& meaning) {
 
 QString textToSay(Voice voice, const QString& shown, const QString& spoken) {
     if (!spoken.isEmpty()) return spoken;
-    return voice == Voice::Chinese ? speakableChinese(shown) : shown;
+    return isChinese(voice) ? speakableChinese(shown) : shown;
 }
 
 const QString& polyphonicCharacters() {
