@@ -106,6 +106,33 @@ TEST_F(BookRows, TheLinesOfADialogueAlternateTwoVoices) {
             << e.second.toStdString();
 }
 
+TEST_F(BookRows, TheDocumentsOfALessonAreListedByTitleInCourseOrder) {
+    editFile(course + "/catalogue.txt", u("lesson\t现代西班牙语第一册第03课"),
+             u("lesson\t现代西班牙语第一册第03课\tgrammar=2.1,1.1"));
+    editFile(course + "/catalogue.txt", u("lesson\t问候-常用句型"),
+             u("lesson\t问候-常用句型\tculture=1.2\tgrammar=1.1"));
+    buildOk();
+    Db db(QDir(out).filePath("Data/m_Data.dat"));
+    const auto rows = db.rows("SELECT Section, Lesson, Title FROM TB_LessonDoc ORDER BY rowid");
+    Db docs(QDir(out).filePath("Data/GData.dat"));
+    const auto title = [&](const char* key) {
+        return docs.value(QStringLiteral("SELECT List FROM VqSpanish_TV WHERE Key = '%1'").arg(key))
+            .toString();
+    };
+    EXPECT_EQ(rows,
+              (std::vector<QVariantList>{{"words", u("现代西班牙语第一册第03课"), title("2.1")},
+                                         {"words", u("现代西班牙语第一册第03课"), title("1.1")},
+                                         {"sentences", u("问候-常用句型"), title("1.2")},
+                                         {"sentences", u("问候-常用句型"), title("1.1")}}));
+    // Each title opens a document of the grammar outline.
+    for (const QVariantList& r : rows)
+        EXPECT_EQ(docs.value(QStringLiteral("SELECT COUNT(*) FROM Tavrelin_Data WHERE Title = '%1'")
+                                 .arg(r[2].toString()))
+                      .toInt(),
+                  1)
+            << r[2].toString().toStdString();
+}
+
 TEST_F(BookRows, ARebuildKeepsTheRowIdsOfEveryUnchangedLesson) {
     buildOk();
     const auto words = rowsOf("xdxby.dat", true);

@@ -122,9 +122,15 @@ TEST(Validation, EachFaultIsReportedAtItsFileAndLine) {
         // Only sentence lessons are dialogues.
         {"catalogue.txt", "lesson\t现代西班牙语第一册第03课",
          "lesson\t现代西班牙语第一册第03课\tdialogue",
-         "catalogue.txt:7: error: a lesson line has exactly one name"},
+         "catalogue.txt:7: error: a lesson line has one name, optionally followed by "
+         "grammar=keys, culture=key"},
         {"catalogue.txt", "lesson\t问候-常用句型", "lesson\t问候-常用句型\tdialog",
-         "catalogue.txt:18: error: a lesson line has one name, optionally followed by 'dialogue'"},
+         "catalogue.txt:18: error: a lesson line has one name, optionally followed by "
+         "grammar=keys, culture=key and 'dialogue'"},
+        // The documents a lesson names must be documents of the grammar outline.
+        {"catalogue.txt", "lesson\t现代西班牙语第一册第03课",
+         "lesson\t现代西班牙语第一册第03课\tgrammar=1.1,9.9",
+         "catalogue.txt:7: error: '9.9' is no document of"},
         // Other right answers belong to sentences and are never empty.
         {"words/现代西班牙语/现代西班牙语第一册第01课.tsv", "zh=ni3 hao3", "zh=ni3 hao3\talt=hi",
          "第01课.tsv:2: error: alt= columns belong to sentence lines"},

@@ -165,14 +165,30 @@ void Builder::addCatalogue() {
         {"INSERT INTO TB_jBook (Book, DBFileName) VALUES (?, ?)", {}},
         {"INSERT INTO TB_jUnit (Book, Unit) VALUES (?, ?)", {}},
         {"INSERT INTO TB_jLesson (Unit, Lesson) VALUES (?, ?)", {}},
+        // The documents of each lesson, for its "本课语法": a table the program's schema does
+        // not list, made here.
+        {QStringLiteral("CREATE TABLE %1 (Section TEXT NOT NULL, Lesson TEXT NOT NULL, Title TEXT "
+                        "NOT NULL)")
+             .arg(kLessonDocTable),
+         {QVariantList()}},
+        {QStringLiteral("INSERT INTO %1 (Section, Lesson, Title) VALUES (?, ?, ?)")
+             .arg(kLessonDocTable),
+         {}},
     };
+    QHash<QString, QString> captions;
+    for (const DocNode& node : course_.grammar.nodes) captions.insert(node.key, node.caption);
     auto add = [&](const std::vector<Book>& books, size_t first, const QString& userBook) {
         for (const Book& book : books) {
             tables[first].rows.push_back({book.name, book.fileName});
             for (const Unit& unit : book.units) {
                 tables[first + 1].rows.push_back({book.name, unit.name});
-                for (const Lesson& lesson : unit.lessons)
+                for (const Lesson& lesson : unit.lessons) {
                     tables[first + 2].rows.push_back({unit.name, lesson.name});
+                    for (const QString& key : lesson.documents)
+                        tables[7].rows.push_back(
+                            {first == 0 ? QStringLiteral("words") : QStringLiteral("sentences"),
+                             lesson.name, captions.value(key)});
+                }
             }
         }
         // The learner's library: its units and lessons live in u_Data.dat.

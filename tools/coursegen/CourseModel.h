@@ -18,6 +18,9 @@ struct Lesson {
     SourceRef ref;
     // A dialogue of two speakers (sentence lessons only): its lines alternate two voices.
     bool dialogue = false;
+    // Keys of the grammar outline's documents that go with the lesson (its grammar sections and
+    // culture note: "grammar=" and "culture=" columns), in the order the line names them.
+    QStringList documents;
 };
 
 struct Unit {

@@ -118,11 +118,22 @@ void readCatalogue(Course& course, Diagnostics& diag) {
         const QString directive = cols.value(0);
         // A sentence book may name the word book it follows in a fourth column.
         const bool sentences = section == &course.sentenceBooks;
-        // A sentence lesson may be marked a dialogue in a third column.
-        const bool dialogue = directive == "lesson" && cols.size() == 3 && cols[2] == "dialogue";
+        // A lesson may name its documents (grammar=…, culture=…); a sentence lesson may be
+        // marked a dialogue.
+        bool dialogue = false, lessonColumnsOk = true;
+        QStringList documents;
+        for (int i = 2; directive == "lesson" && i < int(cols.size()); ++i) {
+            if (sentences && cols[i] == "dialogue")
+                dialogue = true;
+            else if (cols[i].startsWith("grammar=") || cols[i].startsWith("culture="))
+                documents << cols[i].mid(8).split(',', Qt::SkipEmptyParts);
+            else
+                lessonColumnsOk = false;
+        }
         const bool sizeOk = directive == "book"
                                 ? cols.size() == 3 || (sentences && cols.size() == 4)
-                                : cols.size() == 2 || (sentences && dialogue);
+                            : directive == "lesson" ? cols.size() >= 2 && lessonColumnsOk
+                                                    : cols.size() == 2;
         if (directive != "book" && directive != "unit" && directive != "lesson") {
             diag.error(ref, QStringLiteral("unknown line '%1': expected book, unit or lesson%2")
                                 .arg(trimmed, columnHint(cols)));
@@ -130,9 +141,10 @@ void readCatalogue(Course& course, Diagnostics& diag) {
         }
         if (!sizeOk) {
             diag.error(ref,
-                       directive == "lesson" && sentences
+                       directive == "lesson"
                            ? QStringLiteral("a lesson line has one name, optionally followed by "
-                                            "'dialogue'")
+                                            "grammar=keys, culture=key%1")
+                                 .arg(sentences ? " and 'dialogue'" : "")
                        : directive != "book"
                            ? QStringLiteral("a %1 line has exactly one name").arg(directive)
                        : sentences
@@ -154,7 +166,7 @@ void readCatalogue(Course& course, Diagnostics& diag) {
                 diag.error(ref, QStringLiteral("lesson '%1' comes before any unit").arg(cols[1]));
                 continue;
             }
-            section->back().units.back().lessons.push_back({cols[1], ref, dialogue});
+            section->back().units.back().lessons.push_back({cols[1], ref, dialogue, documents});
         }
     }
     if (!seenWords) diag.error({shown, 0}, QStringLiteral("no [words] section"));

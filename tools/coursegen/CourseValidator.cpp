@@ -373,6 +373,21 @@ void checkFollowedBooks(const Course& course, Diagnostics& diag) {
             diag.error(from.ref, QStringLiteral("'%1' is no lesson of [words]").arg(from.lesson));
 }
 
+// The documents a lesson names are documents of the grammar outline.
+void checkLessonDocuments(const Course& course, Diagnostics& diag) {
+    QSet<QString> documents;
+    for (const DocNode& node : course.grammar.nodes)
+        if (!node.html.trimmed().isEmpty()) documents.insert(node.key);
+    for (const auto* books : {&course.wordBooks, &course.sentenceBooks})
+        for (const Book& book : *books)
+            for (const Unit& unit : book.units)
+                for (const Lesson& lesson : unit.lessons)
+                    for (const QString& key : lesson.documents)
+                        if (!documents.contains(key))
+                            diag.error(lesson.ref, QStringLiteral("'%1' is no document of %2")
+                                                       .arg(key, course.grammar.path));
+}
+
 // Each lesson of a book needs a row-id block of its own and room in it.
 void checkRowBlocks(const Course& course, Diagnostics& diag) {
     auto check = [&](const std::vector<Book>& books, auto rowsOf) {
@@ -423,6 +438,7 @@ void validateCourse(const Course& course, Diagnostics& diag) {
     checkHelp(course, diag);
     checkFollowedBooks(course, diag);
     checkRowBlocks(course, diag);
+    checkLessonDocuments(course, diag);
     checkStandard(course, diag);
     checkFirstUse(course, diag);
 }
