@@ -88,7 +88,7 @@ TEST(Commands, DumpListsABuiltBookInClearText) {
     // The book name is both a word book and a sentence book.
     EXPECT_TRUE(
         r.out.contains(u("# 西班牙语会话 (words, Data/hhdc.dat)\n== 问候 / 问候-情景会话\n"
-                         "buenos días\t[ˈbwe.nos ˈði.as]\tphr.\t早上好\tes ")));
+                         "buenos días\t[ˈbwe.noz ˈði.as]\tphr.\t早上好\tes ")));
     EXPECT_TRUE(r.out.contains(u("# 西班牙语会话 (sentences, Data/hhjz.dat)")));
     EXPECT_TRUE(r.out.contains(u("¡Hola, Ana! ¿Qué tal?\t你好，安娜！你好吗？\tes ")));
     EXPECT_FALSE(r.out.contains("UNREADABLE"));

@@ -117,11 +117,19 @@ TEST_F(FixtureBuild, CatalogueListsBooksUnitsAndLessonsInOrderWithTheUserLibrari
 TEST_F(FixtureBuild, EveryStoredTextDeciphersBackToItsSource) {
     coursegen::Diagnostics diag;
     const coursegen::Course course = coursegen::readCourse(fixtureCourse(), diag);
-    // Word books: rows in catalogue order, lesson by lesson, in source order.
+    // Word books: each lesson's rows in source order, as the program reads them (by lesson, in
+    // row-id order); no row of the book is left over.
     for (const coursegen::Book& book : course.wordBooks) {
         Db db(path("Data/" + book.fileName));
-        const auto rows =
-            db.rows("SELECT DanCi, YinBiao, CiXing, CiYi, Lesson, Unit, Book FROM TB_Word");
+        std::vector<QVariantList> rows;
+        for (const auto& unit : book.units)
+            for (const auto& lesson : unit.lessons)
+                for (const QVariantList& r :
+                     db.rows(QStringLiteral("SELECT DanCi, YinBiao, CiXing, CiYi, Lesson, Unit, "
+                                            "Book FROM TB_Word WHERE Lesson = '%1' ORDER BY rowid")
+                                 .arg(lesson.name)))
+                    rows.push_back(r);
+        EXPECT_EQ(qsizetype(rows.size()), db.value("SELECT COUNT(*) FROM TB_Word").toLongLong());
         size_t i = 0;
         for (const auto& unit : book.units)
             for (const auto& lesson : unit.lessons)
@@ -145,7 +153,16 @@ TEST_F(FixtureBuild, EveryStoredTextDeciphersBackToItsSource) {
         << stored.toStdString();
 
     Db sentences(path("Data/hhjz.dat"));
-    const auto rows = sentences.rows("SELECT JuZi, JuYi, Lesson, Unit, Book FROM TB_Sentence");
+    std::vector<QVariantList> rows;
+    for (const auto& unit : course.sentenceBooks.front().units)
+        for (const auto& lesson : unit.lessons)
+            for (const QVariantList& r :
+                 sentences.rows(QStringLiteral("SELECT JuZi, JuYi, Lesson, Unit, Book FROM "
+                                               "TB_Sentence WHERE Lesson = '%1' ORDER BY rowid")
+                                    .arg(lesson.name)))
+                rows.push_back(r);
+    EXPECT_EQ(qsizetype(rows.size()),
+              sentences.value("SELECT COUNT(*) FROM TB_Sentence").toLongLong());
     size_t i = 0;
     for (const auto& unit : course.sentenceBooks.front().units)
         for (const auto& lesson : unit.lessons)

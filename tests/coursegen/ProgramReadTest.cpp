@@ -62,7 +62,8 @@ TEST_F(ProgramRead, DefaultLessonsOpenThroughTheCatalogue) {
         ASSERT_TRUE(lesson.open());
         EXPECT_EQ(lesson.recordCount(), c.rows);
     }
-    Query words("Word_Data", {"select *", "From TB_Word"});
+    Query words("Word_Data", {"select *", "From TB_Word", "Where Lesson=:dept1", "Order by rowid"});
+    words.setParam("dept1", QString::fromUtf8("现代西班牙语第一册第01课"));
     Databases::instance().bind("Word_Data", "Data\\xdxby.dat", Databases::Access::ReadOnly);
     ASSERT_TRUE(words.open());
     EXPECT_EQ(StoreKeys::decipher(StoreKeys::Field::DanCi, words.text("DanCi")), "hola");

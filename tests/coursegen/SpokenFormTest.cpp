@@ -85,6 +85,7 @@ TEST(SpokenForm, TheSpokenFormWinsOverTheShownText) {
     using coursegen::textToSay;
     EXPECT_EQ(textToSay(Voice::Chinese, u("地铁"), "di4 tie3"), "di4 tie3");
     EXPECT_EQ(textToSay(Voice::Chinese, u("老师（男）"), {}), u("老师"));
+    EXPECT_EQ(textToSay(Voice::ChineseSecond, u("老师（男）"), {}), u("老师"));
     EXPECT_EQ(textToSay(Voice::Spanish, "calle", "[[k'aJe]]"), "[[k'aJe]]");
     // Spanish is said as shown: brackets and all belong to it.
     EXPECT_EQ(textToSay(Voice::Spanish, u("¡Hola (Ana)!"), {}), u("¡Hola (Ana)!"));

@@ -2,6 +2,7 @@
 // file and line, and none on a course that keeps the standard.
 #include "CourseReader.h"
 #include "CourseTestUtil.h"
+#include "NeutralTone.h"
 #include "StandardCheck.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,19 @@ TEST(StandardCheck, EachFaultIsAWarningAtItsLine) {
          "misread; give its spoken form (zh=)"},
         {s1, "早上好，先生。\tzh=zao3 shang5 hao3，xian1 sheng5。", "我们坐地铁去。",
          "问候-常用句型.tsv:1: warning: '我们坐地铁去。' has the 多音字 地"},
+        {w1, "再见", "分钟", "第01课.tsv:3: warning: '分钟' has the 多音字 分"},
+        {s1, "早上好，先生。\tzh=zao3 shang5 hao3，xian1 sheng5。", "我待两天。",
+         "问候-常用句型.tsv:1: warning: '我待两天。' has the 多音字 待"},
+        // A spoken form with a full tone on a neutral syllable, in a word and in a sentence.
+        {w1, "谢谢", "谢谢\tzh=xie4 xie4",
+         "第01课.tsv:4: warning: the spoken form 'zh=xie4 xie4' gives neutral syllables a full "
+         "tone: 谢谢 xie4 → xie5"},
+        {s1, "先生。\tzh=zao3 shang5 hao3，xian1 sheng5。",
+         "先生们。\tzh=zao3 shang5 hao3，xian1 sheng5 men2。",
+         "问候-常用句型.tsv:1: warning: the spoken form 'zh=zao3 shang5 hao3，xian1 sheng5 men2。' "
+         "gives neutral syllables a full tone: 们 men2 → men5"},
+        {s1, "先生。\tzh=zao3 shang5 hao3，xian1 sheng5。",
+         "先生们。\tzh=zao3 shang5 hao3，xian1 sheng5 men5。", nullptr},
         // A note is not said, so a 多音字 inside it needs nothing.
         {w1, "再见", "再见（告别时说）", nullptr},
         {w1, "再见", "再见（adiós（告别））", nullptr},
@@ -87,6 +101,7 @@ TEST(StandardCheck, EachFaultIsAWarningAtItsLine) {
         {w4, "[ˈsi.ʝa]", "[ˈsi.ʎa]",
          "第04课.tsv:4: warning: '[ˈsi.ʎa]' has [ʎ]; the course writes ll as [ʝ]"},
         {w4, "[ben.ˈta.na]", "[bem.ˈta.na]", "'[bem.ˈta.na]': a nasal before [t]"},
+        {w4, "[ˈsi.ʝa]", "[ˈsiz.ka]", "'[ˈsiz.ka]': [z] is the s before a voiced consonant"},
         // Noun phrases tagged as set phrases.
         {"words/西班牙语会话/问候-情景会话.tsv", "de nada\t[de ˈna.ða]\tphr.",
          "libro nuevo\t[ˈli.βɾo ˈnwe.βo]\tphr.",
@@ -153,6 +168,22 @@ TEST(StandardCheck, NasalsAndGlidesFollowTheSoundsAroundThem) {
         {"[sejs]", "the glide after a vowel is written [i̯]/[u̯]"},
         {"[ˈaw.la]", "the glide after a vowel is written [i̯]/[u̯]"},
         {"[ˈbi̯en]", "the glide before a vowel is written [j]/[w]"},
+        // s is voiced before a voiced consonant, in a word and across words, and only there.
+        {"[ˈmiz.mo]", ""},
+        {"[ˈiz.la]", ""},
+        {"[ˈdez.ðe]", ""},
+        {"[ˈbwe.noz ˈði.as]", ""},
+        {"[loz ˈɾe.ʝes]", ""},
+        {"[ˈka.sa]", ""},
+        {"[ˈes.ta]", ""},
+        {"[ˈlos ˈo.xos]", ""},
+        {"[z]", ""},
+        {"[ˈmis.mo]", "s before a voiced [m] is written [z]"},
+        {"[ˈbwe.nos ˈði.as]", "s before a voiced [ð] is written [z]"},
+        {"[ˈmu.tʃas ˈɣɾa.θjas]", "s before a voiced [ɣ] is written [z]"},
+        {"[ˈez.ta]", "[z] is the s before a voiced consonant; here it is [s]"},
+        {"[ˈka.za]", "[z] is the s before a voiced consonant; here it is [s]"},
+        {"[ˈtɾez]", "[z] is the s before a voiced consonant; here it is [s]"},
     };
     for (const auto& c : cases) {
         const QStringList problems = coursegen::phoneticProblems(u(c.ipa));
@@ -162,6 +193,54 @@ TEST(StandardCheck, NasalsAndGlidesFollowTheSoundsAroundThem) {
             ASSERT_EQ(problems.size(), 1) << c.ipa << ": " << problems.join('\n').toStdString();
             EXPECT_TRUE(problems[0].contains(u(c.problem))) << problems[0].toStdString();
         }
+    }
+}
+
+TEST(StandardCheck, NeutralSyllablesWithAFullToneAreFound) {
+    const struct {
+        const char* shown;
+        const char* spoken;
+        const char* slips;  // joined by ", "; empty for none
+    } cases[] = {
+        // The noun suffix 子, but not where 子 has its own tone.
+        {"勺子", "shao2 zi3", "勺子 zi3 → zi5"},
+        {"勺子", "shao2 zi5", ""},
+        {"我妻子", "wo3 qi1 zi3", "妻子 zi3 → zi5"},
+        {"电子邮件", "dian4 zi3 you2 jian4", ""},
+        {"男子", "nan2 zi3", ""},
+        {"子女", "zi3 nv3", ""},
+        {"他的子女", "ta1 de5 zi3 nv3", ""},
+        {"自己", "zi4 ji3", ""},
+        // The 儿 ending, but not 儿子, 儿童 or 女儿.
+        {"那儿", "na4 er2", "那儿 er2 → er5"},
+        {"在哪儿？", "zai4 na3 er2？", "哪儿 er2 → er5"},
+        {"我儿子", "wo3 er2 zi5", ""},
+        {"他女儿", "ta1 nv3 er2", ""},
+        {"儿童", "er2 tong2", ""},
+        {"而且", "er2 qie3", ""},
+        // Reduplicated kinship and courtesy words, 舒服.
+        {"谢谢", "xie4 xie4", "谢谢 xie4 → xie5"},
+        {"很好，谢谢。", "hen3 hao3，xie4 xie4。", "谢谢 xie4 → xie5"},
+        {"我哥哥和姐姐", "wo3 ge1 ge1 he2 jie3 jie3", "哥哥 ge1 → ge5, 姐姐 jie3 → jie5"},
+        {"很舒服", "hen3 shu1 fu2", "舒服 fu2 → fu5"},
+        {"看看", "kan4 kan4", ""},
+        // The particles in their neutral reading only.
+        {"我们", "wo3 men2", "们 men2 → men5"},
+        {"你好吗？", "ni3 hao3 ma1？", "吗 ma1 → ma5"},
+        {"走吧", "zou3 ba4", "吧 ba4 → ba5"},
+        {"我的书", "wo3 de4 shu1", "的 de4 → de5"},
+        {"的确", "di2 que4", ""},
+        {"了解", "liao3 jie3", ""},
+        {"酒吧", "jiu3 ba1", ""},
+        {"为什么呢", "wei4 shen2 me5 ne5", ""},
+        // A spoken form that does not pair with the shown characters is left alone.
+        {"谢谢（口语）", "xie4 xie4 ni3", ""},
+        {"我去银行", "我去yin2 hang2", ""},
+        {"谢谢", "谢xie4", "谢谢 xie4 → xie5"},
+    };
+    for (const auto& c : cases) {
+        const QStringList slips = coursegen::neutralToneSlips(u(c.shown), u(c.spoken));
+        EXPECT_EQ(slips.join(", "), u(c.slips)) << c.shown << " / " << c.spoken;
     }
 }
 

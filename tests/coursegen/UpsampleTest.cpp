@@ -74,6 +74,25 @@ TEST(Speech, PhonemesBetweenDoubleBracketsAreSaid) {
     EXPECT_LT(inSentence->durationMs(), plain->durationMs() * 13 / 10);
 }
 
+// The second voices of a dialogue say the same texts audibly otherwise, and the cache keeps
+// their clips apart.
+TEST(Speech, TheSecondVoicesAreOtherVoices) {
+    coursegen::EspeakSpeech speech;
+    using coursegen::Voice;
+    const struct {
+        Voice first, second;
+        const char* text;
+    } pairs[] = {{Voice::Spanish, Voice::SpanishSecond, "¿Cómo te llamas?"},
+                 {Voice::Chinese, Voice::ChineseSecond, "ni3 jiao4 shen2 me5 ming2 zi5"}};
+    for (const auto& p : pairs) {
+        const auto one = speech.synthesize(p.first, QString::fromUtf8(p.text));
+        const auto two = speech.synthesize(p.second, QString::fromUtf8(p.text));
+        ASSERT_TRUE(one && two) << p.text;
+        EXPECT_NE(one->samples, two->samples) << p.text;
+        EXPECT_NE(speech.identity(p.first), speech.identity(p.second));
+    }
+}
+
 TEST(Speech, SameTextSameSamplesWhateverWasSaidBefore) {
     coursegen::EspeakSpeech speech;
     using coursegen::Voice;

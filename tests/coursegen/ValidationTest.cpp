@@ -106,6 +106,37 @@ TEST(Validation, EachFaultIsReportedAtItsFileAndLine) {
         {"documents/introduction.txt", "# The viewer", "Stray text\n# The viewer",
          "introduction.txt:1: error: text before the first"},
         {"help/Main.htm", "", "", "help: error: no start page Main.htm"},
+        // A sentence book following a word book, and the words the first-use check allows.
+        {"catalogue.txt", "hhjz.dat", "hhjz.dat\t无此词书",
+         "catalogue.txt:15: error: book '西班牙语会话' follows '无此词书', which is no book of "
+         "[words]"},
+        {"catalogue.txt", "hhjz.dat", "hhjz.dat\t西班牙语会话",
+         "catalogue.txt:15: error: book '西班牙语会话' has more lessons than '西班牙语会话'"},
+        {"catalogue.txt", "xdxby.dat", "xdxby.dat\t西班牙语会话",
+         "catalogue.txt:3: error: a book line has a name and a database file name"},
+        {"allowed.txt", "", "from\t无此课\tel la\n",
+         "allowed.txt:1: error: '无此课' is no lesson of [words]"},
+        {"allowed.txt", "", "# grammar words\nnames Ana Pablo\n",
+         "allowed.txt:2: error: expected 'names<TAB>words' or 'from<TAB>lesson<TAB>words' "
+         "(columns are separated by TAB characters, not spaces)"},
+        // Only sentence lessons are dialogues.
+        {"catalogue.txt", "lesson\t现代西班牙语第一册第03课",
+         "lesson\t现代西班牙语第一册第03课\tdialogue",
+         "catalogue.txt:7: error: a lesson line has one name, optionally followed by "
+         "grammar=keys, culture=key"},
+        {"catalogue.txt", "lesson\t问候-常用句型", "lesson\t问候-常用句型\tdialog",
+         "catalogue.txt:18: error: a lesson line has one name, optionally followed by "
+         "grammar=keys, culture=key and 'dialogue'"},
+        // The documents a lesson names must be documents of the grammar outline.
+        {"catalogue.txt", "lesson\t现代西班牙语第一册第03课",
+         "lesson\t现代西班牙语第一册第03课\tgrammar=1.1,9.9",
+         "catalogue.txt:7: error: '9.9' is no document of"},
+        // Other right answers belong to sentences and are never empty.
+        {"words/现代西班牙语/现代西班牙语第一册第01课.tsv", "zh=ni3 hao3", "zh=ni3 hao3\talt=hi",
+         "第01课.tsv:2: error: alt= columns belong to sentence lines"},
+        {"sentences/西班牙语会话/问候-常用句型.tsv", "es=Me yamo Pablo.",
+         "es=Me yamo Pablo.\talt=\talt=Soy Pablo.",
+         "问候-常用句型.tsv:3: error: the answer alt= is empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);

@@ -107,8 +107,10 @@ QString clipInfo(const char* label, const QByteArray& mp3) {
     return QStringLiteral("%1 %2 s").arg(label).arg(pcm->durationMs() / 1000.0, 0, 'f', 2);
 }
 
-// Prints the rows of one book database in clear text, lesson by lesson.
-bool dumpBook(const QString& path, bool words, QTextStream& out, QTextStream& err) {
+// Prints the rows of one book database in clear text, lesson by lesson in catalogue order,
+// each lesson's rows in row-id order (as the program reads them).
+bool dumpBook(const QString& path, bool words, const QStringList& lessons, QTextStream& out,
+              QTextStream& err) {
     const QString name = QStringLiteral("coursegen-dump");
     bool ok = false;
     {
@@ -116,8 +118,21 @@ bool dumpBook(const QString& path, bool words, QTextStream& out, QTextStream& er
         db.setDatabaseName(path);
         db.setConnectOptions("QSQLITE_OPEN_READONLY");
         QSqlQuery q(db);
-        if (db.open() && q.exec(words ? "SELECT * FROM TB_Word ORDER BY rowid"
-                                      : "SELECT * FROM TB_Sentence ORDER BY rowid")) {
+        const QString table = words ? "TB_Word" : "TB_Sentence";
+        // The catalogue's lessons first, then any row it does not list.
+        const QString sql =
+            QStringLiteral("SELECT * FROM %1 ORDER BY CASE Lesson %2 ELSE %3 END, rowid")
+                .arg(table)
+                .arg([&] {
+                    QStringList cases;
+                    for (int i = 0; i < int(lessons.size()); ++i)
+                        cases << QStringLiteral("WHEN '%1' THEN %2")
+                                     .arg(QString(lessons[i]).replace('\'', "''"))
+                                     .arg(i);
+                    return cases.isEmpty() ? QStringLiteral("WHEN NULL THEN 0") : cases.join(' ');
+                }())
+                .arg(lessons.size());
+        if (db.open() && q.exec(sql)) {
             ok = true;
             QString lesson;
             while (q.next()) {
@@ -160,6 +175,7 @@ int dump(const QStringList& args, QTextStream& out, QTextStream& err) {
     struct Found {
         QString file;
         bool words;
+        QStringList lessons;  // in catalogue order
     };
     std::vector<Found> found;
     {
@@ -173,7 +189,19 @@ int dump(const QStringList& args, QTextStream& out, QTextStream& err) {
                 q.prepare(QStringLiteral("SELECT DBFileName FROM %1 WHERE Book = ?").arg(table));
                 q.addBindValue(book);
                 if (q.exec())
-                    while (q.next()) found.push_back({q.value(0).toString(), words});
+                    while (q.next()) found.push_back({q.value(0).toString(), words, {}});
+                const QString c = words ? "c" : "j";
+                QSqlQuery l(db);
+                l.prepare(QStringLiteral("SELECT l.Lesson FROM TB_%1Lesson l JOIN TB_%1Unit u ON "
+                                         "u.Unit = l.Unit WHERE u.Book = ? ORDER BY u.rowid, "
+                                         "l.rowid")
+                              .arg(c));
+                l.addBindValue(book);
+                QStringList lessons;
+                if (l.exec())
+                    while (l.next()) lessons << l.value(0).toString();
+                for (Found& f : found)
+                    if (f.words == words) f.lessons = lessons;
             }
         }
     }
@@ -186,7 +214,7 @@ int dump(const QStringList& args, QTextStream& out, QTextStream& err) {
     for (const Found& f : found) {
         out << "# " << book << " (" << (f.words ? "words" : "sentences") << ", Data/" << f.file
             << ")\n";
-        ok = dumpBook(ProgramFolder::resolve(data, f.file), f.words, out, err) && ok;
+        ok = dumpBook(ProgramFolder::resolve(data, f.file), f.words, f.lessons, out, err) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "CourseValidator.h"
 #include "DbFile.h"
 #include "ResourceArt.h"
+#include "RowIds.h"
 #include "SoundEffects.h"
 #include "SpokenText.h"
 #include "core/ProgramFolder.h"
@@ -164,14 +165,30 @@ void Builder::addCatalogue() {
         {"INSERT INTO TB_jBook (Book, DBFileName) VALUES (?, ?)", {}},
         {"INSERT INTO TB_jUnit (Book, Unit) VALUES (?, ?)", {}},
         {"INSERT INTO TB_jLesson (Unit, Lesson) VALUES (?, ?)", {}},
+        // The documents of each lesson, for its "本课语法": a table the program's schema does
+        // not list, made here.
+        {QStringLiteral("CREATE TABLE %1 (Section TEXT NOT NULL, Lesson TEXT NOT NULL, Title TEXT "
+                        "NOT NULL)")
+             .arg(kLessonDocTable),
+         {QVariantList()}},
+        {QStringLiteral("INSERT INTO %1 (Section, Lesson, Title) VALUES (?, ?, ?)")
+             .arg(kLessonDocTable),
+         {}},
     };
+    QHash<QString, QString> captions;
+    for (const DocNode& node : course_.grammar.nodes) captions.insert(node.key, node.caption);
     auto add = [&](const std::vector<Book>& books, size_t first, const QString& userBook) {
         for (const Book& book : books) {
             tables[first].rows.push_back({book.name, book.fileName});
             for (const Unit& unit : book.units) {
                 tables[first + 1].rows.push_back({book.name, unit.name});
-                for (const Lesson& lesson : unit.lessons)
+                for (const Lesson& lesson : unit.lessons) {
                     tables[first + 2].rows.push_back({unit.name, lesson.name});
+                    for (const QString& key : lesson.documents)
+                        tables[7].rows.push_back(
+                            {first == 0 ? QStringLiteral("words") : QStringLiteral("sentences"),
+                             lesson.name, captions.value(key)});
+                }
             }
         }
         // The learner's library: its units and lessons live in u_Data.dat.
@@ -186,25 +203,27 @@ void Builder::addCatalogue() {
 
 void Builder::addWordBook(const Book& book) {
     std::vector<Table> tables = {
-        {"INSERT INTO TB_Word (DanCi, YinBiao, CiXing, CiYi, Sound_Vq, "
-         "Sound_Chi, Lesson, Unit, Book) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {"INSERT INTO TB_Word (rowid, DanCi, YinBiao, CiXing, CiYi, Sound_Vq, "
+         "Sound_Chi, Lesson, Unit, Book) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
          {}}};
     std::vector<ClipSlot> clipSlots;
     for (const Unit& unit : book.units) {
         for (const Lesson& lesson : unit.lessons) {
             const auto* file = course_.wordLesson(book.name, lesson.name);
             if (!file) continue;
+            int position = 0;
             for (const WordEntry& e : file->entries) {
                 const size_t row = tables[0].rows.size();
-                tables[0].rows.push_back({StoreKeys::encipher(Field::DanCi, e.word), e.phonetic,
+                tables[0].rows.push_back({rowIdOf(book.name, lesson.name, position++),
+                                          StoreKeys::encipher(Field::DanCi, e.word), e.phonetic,
                                           e.partOfSpeech,
                                           StoreKeys::encipher(Field::CiYi, e.meaning), QByteArray(),
                                           QByteArray(), lesson.name, unit.name, book.name});
                 clipSlots.push_back(
-                    {0, row, 4,
+                    {0, row, 5,
                      request(Voice::Spanish, e.word, e.spoken.spanish, e.clips.spanish, e.ref)});
                 clipSlots.push_back(
-                    {0, row, 5,
+                    {0, row, 6,
                      request(Voice::Chinese, e.meaning, e.spoken.chinese, e.clips.chinese, e.ref)});
             }
         }
@@ -215,27 +234,44 @@ void Builder::addWordBook(const Book& book) {
 }
 
 void Builder::addSentenceBook(const Book& book) {
+    // The other right answers of exercises live in a table of their own, which every sentence
+    // book has (empty where there are none), so the program's tables stay as they are.
     std::vector<Table> tables = {
-        {"INSERT INTO TB_Sentence (JuZi, JuYi, Sound_Vq, Sound_Chi, "
-         "Lesson, Unit, Book) VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {"INSERT INTO TB_Sentence (rowid, JuZi, JuYi, Sound_Vq, Sound_Chi, "
+         "Lesson, Unit, Book) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+         {}},
+        {QStringLiteral("CREATE TABLE %1 (Sentence INTEGER NOT NULL, JuZi TEXT)")
+             .arg(kAlternativeTable),
+         {QVariantList()}},
+        {QStringLiteral("CREATE INDEX %1_Sentence ON %1 (Sentence)").arg(kAlternativeTable),
+         {QVariantList()}},
+        {QStringLiteral("INSERT INTO %1 (Sentence, JuZi) VALUES (?, ?)").arg(kAlternativeTable),
          {}}};
     std::vector<ClipSlot> clipSlots;
     for (const Unit& unit : book.units) {
         for (const Lesson& lesson : unit.lessons) {
             const auto* file = course_.sentenceLesson(book.name, lesson.name);
             if (!file) continue;
+            int position = 0;
             for (const SentenceEntry& e : file->entries) {
                 const size_t row = tables[0].rows.size();
-                tables[0].rows.push_back({StoreKeys::encipher(Field::JuZi, e.sentence),
+                // The other speaker of a dialogue says every second line.
+                const bool other = lesson.dialogue && position % 2 == 1;
+                const qint64 id = rowIdOf(book.name, lesson.name, position++);
+                tables[0].rows.push_back({id, StoreKeys::encipher(Field::JuZi, e.sentence),
                                           StoreKeys::encipher(Field::JuYi, e.translation),
                                           QByteArray(), QByteArray(), lesson.name, unit.name,
                                           book.name});
-                clipSlots.push_back({0, row, 2,
-                                     request(Voice::Spanish, e.sentence, e.spoken.spanish,
-                                             e.clips.spanish, e.ref)});
-                clipSlots.push_back({0, row, 3,
-                                     request(Voice::Chinese, e.translation, e.spoken.chinese,
-                                             e.clips.chinese, e.ref)});
+                for (const QString& answer : e.alternatives)
+                    tables[3].rows.push_back({id, StoreKeys::encipher(Field::JuZi, answer)});
+                clipSlots.push_back(
+                    {0, row, 3,
+                     request(other ? Voice::SpanishSecond : Voice::Spanish, e.sentence,
+                             e.spoken.spanish, e.clips.spanish, e.ref)});
+                clipSlots.push_back(
+                    {0, row, 4,
+                     request(other ? Voice::ChineseSecond : Voice::Chinese, e.translation,
+                             e.spoken.chinese, e.clips.chinese, e.ref)});
             }
         }
     }

@@ -10,6 +10,15 @@
 
 namespace coursegen {
 
+// The table of a sentence book that holds the other right answers of its exercises: the id
+// of the sentence row (TB_Sentence.rowid) and an answer, enciphered like JuZi.
+inline const QString kAlternativeTable = QStringLiteral("TB_SentenceAlt");
+
+// The table of m_Data.dat that lists the documents of each lesson (grammar sections, culture
+// note) in the order the course names them: Section ("words" or "sentences"), Lesson, and
+// Title (the document's caption, its title in the grammar documents).
+inline const QString kLessonDocTable = QStringLiteral("TB_LessonDoc");
+
 struct BuildOptions {
     QString course;      // the course folder
     QString out;         // the program folder: Data/, MuteData/, Help/ and the sounds go here

@@ -16,6 +16,11 @@ struct SourceRef {
 struct Lesson {
     QString name;
     SourceRef ref;
+    // A dialogue of two speakers (sentence lessons only): its lines alternate two voices.
+    bool dialogue = false;
+    // Keys of the grammar outline's documents that go with the lesson (its grammar sections and
+    // culture note: "grammar=" and "culture=" columns), in the order the line names them.
+    QStringList documents;
 };
 
 struct Unit {
@@ -29,6 +34,9 @@ struct Book {
     QString fileName;  // the book database under Data/
     SourceRef ref;
     std::vector<Unit> units;
+    // A sentence book may follow a word book lesson by lesson (its n-th lesson uses the words
+    // of that book's first n lessons); empty when it follows none.
+    QString wordBook;
 };
 
 // Recorded clips named by a source line; empty when the clip is synthesized.
@@ -55,6 +63,7 @@ struct SentenceEntry {
     RecordedClips clips;
     SpokenForms spoken;
     SourceRef ref;
+    QStringList alternatives;  // other right answers of an exercise ("alt=" columns)
 };
 
 // A lesson file of words or sentences, matched to its catalogue lesson by book and name.
@@ -104,6 +113,19 @@ struct DocOutline {
     std::vector<DocNode> nodes;
 };
 
+// Words the first-use check accepts besides the word lists (allowed.txt): names anywhere, and
+// grammar words (articles, prepositions, pronouns…) from the word lesson that teaches them.
+struct AllowedWords {
+    QString path;  // as shown in messages; empty when the course has no such file
+    QStringList names;
+    struct FromLesson {
+        QString lesson;  // a lesson of [words]
+        QStringList words;
+        SourceRef ref;
+    };
+    std::vector<FromLesson> grammar;
+};
+
 struct HelpPage {
     QString name;  // file name inside help/
     QString path;  // as shown in messages
@@ -119,6 +141,7 @@ struct Course {
     DocOutline introduction;
     DocOutline grammar;
     std::vector<HelpPage> help;
+    AllowedWords allowed;
 
     const LessonFile<WordEntry>* wordLesson(const QString& book, const QString& lesson) const;
     const LessonFile<SentenceEntry>* sentenceLesson(const QString& book,

@@ -14,6 +14,8 @@
 namespace coursegen {
 namespace {
 
+const QString kAlternativePrefix = QStringLiteral("alt=");
+
 struct Line {
     int number;
     QString text;  // without the line end
@@ -114,20 +116,45 @@ void readCatalogue(Course& course, Diagnostics& diag) {
         }
         const QStringList cols = columnsOf(line.text);
         const QString directive = cols.value(0);
-        const int wanted = directive == "book" ? 3 : 2;
+        // A sentence book may name the word book it follows in a fourth column.
+        const bool sentences = section == &course.sentenceBooks;
+        // A lesson may name its documents (grammar=…, culture=…); a sentence lesson may be
+        // marked a dialogue.
+        bool dialogue = false, lessonColumnsOk = true;
+        QStringList documents;
+        for (int i = 2; directive == "lesson" && i < int(cols.size()); ++i) {
+            if (sentences && cols[i] == "dialogue")
+                dialogue = true;
+            else if (cols[i].startsWith("grammar=") || cols[i].startsWith("culture="))
+                documents << cols[i].mid(8).split(',', Qt::SkipEmptyParts);
+            else
+                lessonColumnsOk = false;
+        }
+        const bool sizeOk = directive == "book"
+                                ? cols.size() == 3 || (sentences && cols.size() == 4)
+                            : directive == "lesson" ? cols.size() >= 2 && lessonColumnsOk
+                                                    : cols.size() == 2;
         if (directive != "book" && directive != "unit" && directive != "lesson") {
             diag.error(ref, QStringLiteral("unknown line '%1': expected book, unit or lesson%2")
                                 .arg(trimmed, columnHint(cols)));
             continue;
         }
-        if (cols.size() != wanted) {
-            diag.error(ref, directive == "book"
-                                ? QStringLiteral("a book line has a name and a database file name")
-                                : QStringLiteral("a %1 line has exactly one name").arg(directive));
+        if (!sizeOk) {
+            diag.error(ref,
+                       directive == "lesson"
+                           ? QStringLiteral("a lesson line has one name, optionally followed by "
+                                            "grammar=keys, culture=key%1")
+                                 .arg(sentences ? " and 'dialogue'" : "")
+                       : directive != "book"
+                           ? QStringLiteral("a %1 line has exactly one name").arg(directive)
+                       : sentences
+                           ? QStringLiteral("a book line has a name, a database file name "
+                                            "and optionally the word book it follows")
+                           : QStringLiteral("a book line has a name and a database file name"));
             continue;
         }
         if (directive == "book") {
-            section->push_back({cols[1], cols[2], ref, {}});
+            section->push_back({cols[1], cols[2], ref, {}, cols.value(3)});
         } else if (directive == "unit") {
             if (section->empty()) {
                 diag.error(ref, QStringLiteral("unit '%1' comes before any book").arg(cols[1]));
@@ -139,7 +166,7 @@ void readCatalogue(Course& course, Diagnostics& diag) {
                 diag.error(ref, QStringLiteral("lesson '%1' comes before any unit").arg(cols[1]));
                 continue;
             }
-            section->back().units.back().lessons.push_back({cols[1], ref});
+            section->back().units.back().lessons.push_back({cols[1], ref, dialogue, documents});
         }
     }
     if (!seenWords) diag.error({shown, 0}, QStringLiteral("no [words] section"));
@@ -184,6 +211,24 @@ bool takeSpoken(QStringList& cols, bool chinese, SpokenForms& spoken, const Sour
     return ok;
 }
 
+// Takes the "alt=" columns (other right answers) out of `cols`, in their order; an empty one is
+// an error and left out.
+QStringList takeAlternatives(QStringList& cols, const SourceRef& ref, Diagnostics& diag) {
+    QStringList found;
+    for (int i = 1; i < int(cols.size());) {
+        if (!cols[i].startsWith(kAlternativePrefix)) {
+            ++i;
+            continue;
+        }
+        const QString answer = cols.takeAt(i).mid(kAlternativePrefix.size()).trimmed();
+        if (answer.isEmpty())
+            diag.error(ref, QStringLiteral("the answer alt= is empty"));
+        else
+            found << answer;
+    }
+    return found;
+}
+
 template <typename Entry, typename Parse>
 void readLessonFolder(const QString& folder, const QString& sub,
                       std::vector<LessonFile<Entry>>& out, Diagnostics& diag, Parse parse) {
@@ -219,6 +264,10 @@ void readLessonFolder(const QString& folder, const QString& sub,
 }
 
 std::optional<WordEntry> parseWord(QStringList cols, const SourceRef& ref, Diagnostics& diag) {
+    if (!takeAlternatives(cols, ref, diag).isEmpty()) {
+        diag.error(ref, QStringLiteral("alt= columns belong to sentence lines"));
+        return std::nullopt;
+    }
     SpokenForms spoken;
     if (!takeSpoken(cols, true, spoken, ref, diag)) return std::nullopt;
     if (cols.size() < 4 || cols.size() > 6) {
@@ -231,7 +280,10 @@ std::optional<WordEntry> parseWord(QStringList cols, const SourceRef& ref, Diagn
         return std::nullopt;
     }
     WordEntry e{cols[0], cols[1], cols[2], cols[3], {cols.value(4), cols.value(5)}, spoken, ref};
-    bool ok = clipColumnOk(e.clips.spanish, ref, diag) & clipColumnOk(e.clips.chinese, ref, diag);
+    // Both columns are checked, so both faults are reported.
+    const bool spanishOk = clipColumnOk(e.clips.spanish, ref, diag);
+    const bool chineseOk = clipColumnOk(e.clips.chinese, ref, diag);
+    bool ok = spanishOk && chineseOk;
     if (e.word.isEmpty() || e.meaning.isEmpty()) {
         diag.error(ref, QStringLiteral("the word and its meaning must not be empty"));
         ok = false;
@@ -241,6 +293,7 @@ std::optional<WordEntry> parseWord(QStringList cols, const SourceRef& ref, Diagn
 
 std::optional<SentenceEntry> parseSentence(QStringList cols, const SourceRef& ref,
                                            Diagnostics& diag) {
+    const QStringList alternatives = takeAlternatives(cols, ref, diag);
     SpokenForms spoken;
     if (!takeSpoken(cols, true, spoken, ref, diag)) return std::nullopt;
     if (cols.size() < 2 || cols.size() > 4) {
@@ -251,8 +304,11 @@ std::optional<SentenceEntry> parseSentence(QStringList cols, const SourceRef& re
                             .arg(columnHint(cols)));
         return std::nullopt;
     }
-    SentenceEntry e{cols[0], cols[1], {cols.value(2), cols.value(3)}, spoken, ref};
-    bool ok = clipColumnOk(e.clips.spanish, ref, diag) & clipColumnOk(e.clips.chinese, ref, diag);
+    SentenceEntry e{cols[0], cols[1], {cols.value(2), cols.value(3)}, spoken, ref, alternatives};
+    // Both columns are checked, so both faults are reported.
+    const bool spanishOk = clipColumnOk(e.clips.spanish, ref, diag);
+    const bool chineseOk = clipColumnOk(e.clips.chinese, ref, diag);
+    bool ok = spanishOk && chineseOk;
     if (e.sentence.isEmpty() || e.translation.isEmpty()) {
         diag.error(ref, QStringLiteral("the sentence and its translation must not be empty"));
         ok = false;
@@ -387,6 +443,30 @@ void readOutline(const QString& folder, const QString& name, DocOutline& outline
     std::erase_if(outline.nodes, [](const DocNode& n) { return n.key.isEmpty(); });
 }
 
+// allowed.txt: "name<TAB>words…" lines and "from<TAB>lesson<TAB>words…" lines; optional.
+void readAllowed(Course& course, Diagnostics& diag) {
+    const QString path = QDir(course.folder).filePath("allowed.txt");
+    if (!QFileInfo::exists(path)) return;
+    AllowedWords& allowed = course.allowed;
+    allowed.path = shownPath(course.folder, "allowed.txt");
+    const auto lines = readLines(path, allowed.path, diag);
+    if (!lines) return;
+    for (const Line& line : *lines) {
+        if (isSkipped(line.text)) continue;
+        const SourceRef ref{allowed.path, line.number};
+        const QStringList cols = columnsOf(line.text);
+        if (cols.value(0) == "names" && cols.size() == 2) {
+            allowed.names << cols[1].split(' ', Qt::SkipEmptyParts);
+        } else if (cols.value(0) == "from" && cols.size() == 3) {
+            allowed.grammar.push_back({cols[1], cols[2].split(' ', Qt::SkipEmptyParts), ref});
+        } else {
+            diag.error(ref, QStringLiteral("expected 'names<TAB>words' or "
+                                           "'from<TAB>lesson<TAB>words'%1")
+                                .arg(columnHint(cols)));
+        }
+    }
+}
+
 void readHelp(Course& course, Diagnostics& diag) {
     const QDir dir(QFileInfo(QDir(course.folder).filePath("help")).absoluteFilePath());
     if (!dir.exists()) {
@@ -418,6 +498,7 @@ Course readCourse(const QString& folder, Diagnostics& diag) {
     readOutline(folder, "introduction.txt", course.introduction, diag);
     readOutline(folder, "grammar.txt", course.grammar, diag);
     readHelp(course, diag);
+    readAllowed(course, diag);
     return course;
 }
 

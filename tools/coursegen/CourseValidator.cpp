@@ -1,5 +1,7 @@
 #include "CourseValidator.h"
 
+#include "FirstUse.h"
+#include "RowIds.h"
 #include "StandardCheck.h"
 #include "store/StoreKeys.h"
 
@@ -339,6 +341,87 @@ bool isPlainBookFileName(const QString& name, QString* why) {
     return true;
 }
 
+namespace {
+
+// A sentence book that follows a word book pairs its lessons with that book's, in order.
+void checkFollowedBooks(const Course& course, Diagnostics& diag) {
+    auto lessonsOf = [](const Book& book) {
+        QStringList names;
+        for (const Unit& unit : book.units)
+            for (const Lesson& lesson : unit.lessons) names << lesson.name;
+        return names;
+    };
+    for (const Book& book : course.sentenceBooks) {
+        if (book.wordBook.isEmpty()) continue;
+        const auto followed = std::find_if(course.wordBooks.begin(), course.wordBooks.end(),
+                                           [&](const Book& b) { return b.name == book.wordBook; });
+        if (followed == course.wordBooks.end()) {
+            diag.error(book.ref, QStringLiteral("book '%1' follows '%2', which is no book of "
+                                                "[words]")
+                                     .arg(book.name, book.wordBook));
+        } else if (lessonsOf(book).size() > lessonsOf(*followed).size()) {
+            diag.error(book.ref, QStringLiteral("book '%1' has more lessons than '%2', which it "
+                                                "follows lesson by lesson")
+                                     .arg(book.name, book.wordBook));
+        }
+    }
+    QSet<QString> wordLessons;
+    for (const Book& book : course.wordBooks)
+        for (const QString& name : lessonsOf(book)) wordLessons.insert(name);
+    for (const auto& from : course.allowed.grammar)
+        if (!wordLessons.contains(from.lesson))
+            diag.error(from.ref, QStringLiteral("'%1' is no lesson of [words]").arg(from.lesson));
+}
+
+// The documents a lesson names are documents of the grammar outline.
+void checkLessonDocuments(const Course& course, Diagnostics& diag) {
+    QSet<QString> documents;
+    for (const DocNode& node : course.grammar.nodes)
+        if (!node.html.trimmed().isEmpty()) documents.insert(node.key);
+    for (const auto* books : {&course.wordBooks, &course.sentenceBooks})
+        for (const Book& book : *books)
+            for (const Unit& unit : book.units)
+                for (const Lesson& lesson : unit.lessons)
+                    for (const QString& key : lesson.documents)
+                        if (!documents.contains(key))
+                            diag.error(lesson.ref, QStringLiteral("'%1' is no document of %2")
+                                                       .arg(key, course.grammar.path));
+}
+
+// Each lesson of a book needs a row-id block of its own and room in it.
+void checkRowBlocks(const Course& course, Diagnostics& diag) {
+    auto check = [&](const std::vector<Book>& books, auto rowsOf) {
+        for (const Book& book : books) {
+            QHash<qint64, QString> blocks;
+            for (const Unit& unit : book.units) {
+                for (const Lesson& lesson : unit.lessons) {
+                    const qint64 block = rowBlockOf(book.name, lesson.name);
+                    if (blocks.contains(block) && blocks.value(block) != lesson.name)
+                        diag.error(lesson.ref,
+                                   QStringLiteral("lessons '%1' and '%2' share their row ids; "
+                                                  "rename one")
+                                       .arg(blocks.value(block), lesson.name));
+                    blocks.insert(block, lesson.name);
+                    if (rowsOf(book.name, lesson.name) >= kRowsPerLesson)
+                        diag.error(lesson.ref, QStringLiteral("lesson '%1' has more than %2 rows")
+                                                   .arg(lesson.name)
+                                                   .arg(kRowsPerLesson - 1));
+                }
+            }
+        }
+    };
+    check(course.wordBooks, [&](const QString& b, const QString& l) {
+        const auto* f = course.wordLesson(b, l);
+        return f ? int(f->entries.size()) : 0;
+    });
+    check(course.sentenceBooks, [&](const QString& b, const QString& l) {
+        const auto* f = course.sentenceLesson(b, l);
+        return f ? int(f->entries.size()) : 0;
+    });
+}
+
+}  // namespace
+
 void validateCourse(const Course& course, Diagnostics& diag) {
     QHash<QString, SourceRef> files;
     checkCatalogue(course, course.wordBooks, true, files, diag);
@@ -353,7 +436,11 @@ void validateCourse(const Course& course, Diagnostics& diag) {
     checkOutline(course.introduction, 1, diag);
     checkOutline(course.grammar, 2, diag);
     checkHelp(course, diag);
+    checkFollowedBooks(course, diag);
+    checkRowBlocks(course, diag);
+    checkLessonDocuments(course, diag);
     checkStandard(course, diag);
+    checkFirstUse(course, diag);
 }
 
 }  // namespace coursegen

@@ -14,6 +14,9 @@ namespace {
 // Learners hear the Spanish a little slower than espeak-ng's normal rate.
 constexpr int kSpanishTempo = -10;
 constexpr int kChineseTempo = 0;
+// The other speaker of a dialogue: espeak-ng's female variant of the same voices.
+constexpr const char* kSpanishSecondVoice = "es+f3";
+constexpr const char* kChineseSecondVoice = "cmn-latn-pinyin+f3";
 
 bool writeTo(int fd, const void* data, size_t size, bool socket) {
     const char* p = static_cast<const char*>(data);
@@ -74,15 +77,25 @@ std::vector<char> sayOnce(const std::vector<char>& utf8, Voice voice, int socket
 }  // namespace
 
 const char* voiceName(Voice voice) {
-    return voice == Voice::Spanish ? speech::kSpanishVoice : speech::kChineseVoice;
+    switch (voice) {
+        case Voice::Spanish:
+            return speech::kSpanishVoice;
+        case Voice::Chinese:
+            return speech::kChineseVoice;
+        case Voice::SpanishSecond:
+            return kSpanishSecondVoice;
+        case Voice::ChineseSecond:
+            return kChineseSecondVoice;
+    }
+    return speech::kSpanishVoice;
 }
 
 int tempoOf(Voice voice) {
-    return voice == Voice::Spanish ? kSpanishTempo : kChineseTempo;
+    return isChinese(voice) ? kChineseTempo : kSpanishTempo;
 }
 
 std::optional<Voice> voiceNamed(const char* name) {
-    for (Voice voice : {Voice::Spanish, Voice::Chinese})
+    for (Voice voice : kVoices)
         if (std::strcmp(name, voiceName(voice)) == 0) return voice;
     return std::nullopt;
 }

@@ -29,8 +29,8 @@ struct EspeakSpeech::Servers {
     std::mutex mutex;
     std::condition_variable freed;
     bool started = false;
-    std::vector<Server> idle[2];  // by voice
-    int count[2] = {0, 0};
+    std::vector<Server> idle[kVoiceCount];  // by voice
+    int count[kVoiceCount] = {};
     std::vector<Server> all;
 
     explicit Servers(int n) : perVoice(std::max(1, n)) {}
@@ -47,7 +47,7 @@ struct EspeakSpeech::Servers {
     void start() {
         started = true;
         const QByteArray program = QFile::encodeName(helper());
-        for (Voice voice : {Voice::Spanish, Voice::Chinese}) {
+        for (Voice voice : kVoices) {
             for (int i = 0; i < perVoice; ++i) {
                 int pair[2];
                 if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) continue;

@@ -9,7 +9,16 @@
 
 namespace coursegen {
 
-enum class Voice { Spanish, Chinese };
+// The course's voices: one Spanish and one Chinese voice for everything, and a second of each
+// (a female variant) for the other speaker of a dialogue.
+enum class Voice { Spanish, Chinese, SpanishSecond, ChineseSecond };
+inline constexpr Voice kVoices[] = {Voice::Spanish, Voice::Chinese, Voice::SpanishSecond,
+                                    Voice::ChineseSecond};
+inline constexpr int kVoiceCount = 4;
+
+inline bool isChinese(Voice voice) {
+    return voice == Voice::Chinese || voice == Voice::ChineseSecond;
+}
 
 // Where synthesized clips come from. The identity names the engine, its version and its
 // settings: it is part of every cache key, so a change of voice makes new clips.

@@ -36,13 +36,13 @@ QString speakableChinese(const QString& meaning) {
 
 QString textToSay(Voice voice, const QString& shown, const QString& spoken) {
     if (!spoken.isEmpty()) return spoken;
-    return voice == Voice::Chinese ? speakableChinese(shown) : shown;
+    return isChinese(voice) ? speakableChinese(shown) : shown;
 }
 
 const QString& polyphonicCharacters() {
     static const QString list = QStringLiteral(
         "地行便假长得觉乐发重打为空背差处转数干好什调还只都着了和种少教正相量"
-        "当应难累更弹传朝藏省似曾奇冲散折称薄降角结卷率参咳脏挣");
+        "当应难累更弹传朝藏省似曾奇冲散折称薄降角结卷率参咳脏挣待分");
     return list;
 }
 

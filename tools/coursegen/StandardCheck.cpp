@@ -1,5 +1,6 @@
 #include "StandardCheck.h"
 
+#include "NeutralTone.h"
 #include "SpokenText.h"
 
 #include <QRegularExpression>
@@ -20,6 +21,8 @@ const Rule kAssimilation[] = {
     {"ʝ", "ɲ"}, {"t", "n"}, {"d", "n"}, {"s", "n"}, {"θ", "n"}, {"l", "n"}, {"ɾ", "n"}, {"r", "n"},
 };
 const QString kNasals = QStringLiteral("nmŋɱɲ");
+// s is voiced [z] before these.
+const QString kVoiced = QStringLiteral("bβdðɡɣlmnɲʝrɾ");
 
 // The sounds of a transcription without syllable, stress and word marks.
 QString phonesOf(const QString& ipa) {
@@ -38,6 +41,11 @@ void checkChinese(const QString& shown, const QString& spoken, const SourceRef& 
             diag.warning(ref, QStringLiteral("the spoken form 'zh=%1' has Latin letters that are "
                                              "not numbered pinyin: %2")
                                   .arg(spoken, stray.join(' ')));
+        const QStringList slips = neutralToneSlips(shown, spoken);
+        if (!slips.isEmpty())
+            diag.warning(ref, QStringLiteral("the spoken form 'zh=%1' gives neutral syllables a "
+                                             "full tone: %2")
+                                  .arg(spoken, slips.join(", ")));
         return;
     }
     const QString said = speakableChinese(shown);
@@ -144,6 +152,17 @@ QStringList phoneticProblems(const QString& ipa) {
         problems << QStringLiteral(
                         "'%1': the glide before a vowel is written [j]/[w] (bien [bjen])")
                         .arg(ipa);
+    // A lone [z] names the sound itself.
+    for (int i = 0; i < phones.size() && phones != "z"; ++i) {
+        const bool voicedNext = i + 1 < phones.size() && kVoiced.contains(phones[i + 1]);
+        if (phones[i] == 's' && voicedNext)
+            problems << QStringLiteral("'%1': s before a voiced [%2] is written [z]")
+                            .arg(ipa, phones.mid(i + 1, 1));
+        else if (phones[i] == 'z' && !voicedNext)
+            problems << QStringLiteral(
+                            "'%1': [z] is the s before a voiced consonant; here it is [s]")
+                            .arg(ipa);
+    }
     for (int i = 0; i + 1 < phones.size(); ++i) {
         if (!kNasals.contains(phones[i])) continue;
         const QString rest = phones.mid(i + 1);
