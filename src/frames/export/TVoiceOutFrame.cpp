@@ -59,7 +59,7 @@ TVoiceOutFrame::TVoiceOutFrame(FrameContext& context, QWidget* parent)
             [this](int index) { table_.moveTo(index + 1); });
     connect(&worker_, &ListeningWorker::finished, this, &TVoiceOutFrame::runFinished);
     connect(&table_, &WorkingTable::afterScroll, this, &TVoiceOutFrame::showItem);
-    setLessonLabel(panels_->lessonLabel, MenuKind::Word);
+    setLessonLabel(panels_->lessonLabel, [this] { return kind(); });
     connectControls();
 }
 
