@@ -191,7 +191,7 @@ TEST_F(VoiceOutFrameTest, StopEndsTheRunWithAPlayableFile) {
     EXPECT_TRUE(ctx->dialogs.messageTexts().isEmpty());
     const QString base = out + "现代西班牙语-单词/现代西班牙语第一册第01课";
     EXPECT_TRUE(decodeFile(base + ".mp3"));
-    EXPECT_TRUE(lyrics(base + ".lrc").endsWith("]" + LyricSheet::kMakerAddress + "\r\n"));
+    EXPECT_TRUE(lyrics(base + ".lrc").endsWith("]Zelkor软件工作室\r\n"));
 }
 
 TEST_F(VoiceOutFrameTest, FailuresAreShownAndTheRunStops) {
