@@ -21,7 +21,8 @@ ListeningOutcome ListeningJob::run(const std::atomic<bool>& cancel,
                                    const std::function<void(int)>& onItem) {
     using End = ListeningOutcome::End;
     ListeningOutcome outcome;
-    LyricSheet lyrics(request_.lesson, request_.book);
+    LyricSheet lyrics(request_.lesson, request_.book, request_.makerAddress,
+                      request_.preciseStamps);
     Mp3Splicer out(request_.format);
     out.setReencodeAll(request_.reencodeAll);
 

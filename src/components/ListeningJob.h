@@ -33,7 +33,9 @@ struct ListeningRequest {
     ListeningOptions options;
     bool writeLyrics = true;
     LyricEncoding encoding = LyricEncoding::Utf8Bom;
-    QString pauseFolder;  // the program folder holding MuteData
+    bool preciseStamps = false;  // lyric stamps with hundredths
+    QString makerAddress;        // the web address the lyrics name; none when empty
+    QString pauseFolder;         // the program folder holding MuteData
     Mp3Format format;
     bool reencodeAll = false;  // decode and encode every clip (comparison runs)
 };

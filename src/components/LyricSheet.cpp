@@ -4,8 +4,6 @@
 #include <QSaveFile>
 #include <vector>
 
-const QString LyricSheet::kMakerAddress = QStringLiteral("https://zelkor.example/vocalo");
-
 namespace {
 
 // Code page 850 by iconv, one character at a time so that each one it lacks becomes "?".
@@ -35,27 +33,38 @@ QByteArray toCodePage850(const QString& text) {
 
 }  // namespace
 
-LyricSheet::LyricSheet(const QString& lesson, const QString& book) {
+LyricSheet::LyricSheet(const QString& lesson, const QString& book, const QString& makerAddress,
+                       bool precise)
+    : maker_(makerAddress.trimmed()), precise_(precise) {
     lines_ << "[ti:" + lesson + "]" << QStringLiteral("[ar:]") << "[al:" + book + "]"
-           << QStringLiteral("[by:Vocalo西班牙语]") << QStringLiteral("[by:Zelkor软件工作室]")
-           << "[by:" + kMakerAddress + "]" << QString();
+           << QStringLiteral("[by:Vocalo西班牙语]") << QStringLiteral("[by:Zelkor软件工作室]");
+    if (!maker_.isEmpty()) lines_ << "[by:" + maker_ + "]";
+    lines_ << QString();
 }
 
-QString LyricSheet::stamp(qint64 ms) {
-    const qint64 seconds = std::max<qint64>(ms, 0) / 1000;
+QString LyricSheet::stamp(qint64 ms, bool precise) {
+    ms = std::max<qint64>(ms, 0);
+    if (precise) {
+        const qint64 hundredths = (ms + 5) / 10;
+        return QStringLiteral("[%1:%2.%3]")
+            .arg(hundredths / 6000, 2, 10, QLatin1Char('0'))
+            .arg(hundredths / 100 % 60, 2, 10, QLatin1Char('0'))
+            .arg(hundredths % 100, 2, 10, QLatin1Char('0'));
+    }
+    const qint64 seconds = ms / 1000;
     return QStringLiteral("[%1:%2]")
         .arg(seconds / 60, 2, 10, QLatin1Char('0'))
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 void LyricSheet::addLine(qint64 ms, const QString& text) {
-    lines_ << stamp(ms) + text;
+    lines_ << stamp(ms, precise_) + text;
 }
 
 void LyricSheet::close(qint64 endMs) {
-    lines_ << stamp(endMs + 1000) + QStringLiteral("Vocalo西班牙语")
-           << stamp(endMs + 2000) + QStringLiteral("Zelkor软件工作室")
-           << stamp(endMs + 3000) + kMakerAddress;
+    lines_ << stamp(endMs + 1000, precise_) + QStringLiteral("Vocalo西班牙语")
+           << stamp(endMs + 2000, precise_) + QStringLiteral("Zelkor软件工作室");
+    if (!maker_.isEmpty()) lines_ << stamp(endMs + 3000, precise_) + maker_;
 }
 
 QByteArray LyricSheet::bytes(LyricEncoding encoding) const {

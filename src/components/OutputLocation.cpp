@@ -5,19 +5,18 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace OutputLocation {
 
 namespace {
 const QString kSection = QStringLiteral("VoiceOut");
 const QString kKey = QStringLiteral("OutPath");
+// The setting's old default, so a fresh start and an old settings file land in one folder.
+const QString kOldDefault = QStringLiteral("C:\\Vocalo西班牙语MP3");
 }  // namespace
 
 QString defaultLocation() {
-    QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
-    if (music.isEmpty()) music = QDir::homePath();
-    return withSeparator(music) + QStringLiteral("Vocalo西班牙语MP3/");
+    return withSeparator(ProgramFolder::homeDefault(kOldDefault));
 }
 
 QString stored(const Settings& settings) {

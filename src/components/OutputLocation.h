@@ -8,7 +8,7 @@ class Settings;
 // read-and-translate frames (VoiceOut/OutPath), always ending with a separator.
 namespace OutputLocation {
 
-// The music folder + "Vocalo西班牙语MP3/".
+// The home folder + "Vocalo西班牙语MP3/", where an old settings file's default also lands.
 QString defaultLocation();
 // The stored location; a Windows drive path of an old settings file moves to the home folder.
 QString stored(const Settings& settings);

@@ -47,12 +47,17 @@ void StudyFrame::setLessonNames(MenuKind kind, const LessonNames& names) {
 }
 
 void StudyFrame::setLessonLabel(QLabel* label, MenuKind kind) {
+    setLessonLabel(label, [kind] { return kind; });
+}
+
+void StudyFrame::setLessonLabel(QLabel* label, std::function<MenuKind()> kind) {
     lessonLabel_ = label;
+    labelKind_ = std::move(kind);
     label->setObjectName(QStringLiteral("SelLessonLabel"));
     label->setCursor(Qt::PointingHandCursor);
-    label->installEventFilter(new LabelClick(this, [this, kind](const QPoint& at) {
+    label->installEventFilter(new LabelClick(this, [this](const QPoint& at) {
         lessonLabelClicked();
-        context_.host.popupLessonMenu(kind, at);
+        context_.host.popupLessonMenu(labelKind_(), at);
     }));
 }
 
@@ -60,7 +65,8 @@ void StudyFrame::setLesson(MenuKind kind, const LessonPick& pick) {
     const auto slot = lessonSlot(kind);
     if (!slot) return;
     setLessonNames(kind, pick.names);
-    if (lessonLabel_) lessonLabel_->setText(pick.names.lesson);
+    if (lessonLabel_ && labelKind_ && labelKind_() == kind)
+        lessonLabel_->setText(pick.names.lesson);
     writeLessonKeys(context_.settings, *slot, pick);
     lessonPicked(kind);
 }

@@ -65,6 +65,9 @@ class StudyFrame : public QWidget {
     void setLessonNames(MenuKind kind, const LessonNames& names);
     // Clicks on the label pop up the lesson menu of the kind; lessonLabelClicked runs first.
     void setLessonLabel(QLabel* label, MenuKind kind);
+    // The same for a frame whose content switches between words and texts: the label opens the
+    // menu of the kind shown now, and only a pick of that kind changes its text.
+    void setLessonLabel(QLabel* label, std::function<MenuKind()> kind);
     virtual void lessonLabelClicked() {}
     // The reading frames' arrangement: the mode buttons down the left, the settings strip over
     // the pages on the right.
@@ -77,6 +80,7 @@ class StudyFrame : public QWidget {
     LessonNames word_;
     LessonNames sentence_;
     QPointer<QLabel> lessonLabel_;
+    std::function<MenuKind()> labelKind_;
 };
 
 // Frames register how they are made and what the shell must know of them; the navigation

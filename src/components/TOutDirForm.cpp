@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -48,6 +49,13 @@ TOutDirForm::TOutDirForm(Settings& settings, Dialogs& dialogs, const QString& lo
     tree_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { changed_ = true; });
+    // A worker lists the folders above the location after the dialog shows, and each listing
+    // moves the rows: the location is brought back into view until the learner moves.
+    const auto follow = [this] {
+        if (!target_.isEmpty()) QTimer::singleShot(0, this, &TOutDirForm::followTarget);
+    };
+    connect(model_, &QAbstractItemModel::rowsInserted, this, follow);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, follow);
 
     auto* heading = new QLabel(QStringLiteral("选择输出位置:"));
     heading->setObjectName(QStringLiteral("sLabel1"));
@@ -79,6 +87,13 @@ TOutDirForm::TOutDirForm(Settings& settings, Dialogs& dialogs, const QString& lo
 std::optional<QString> TOutDirForm::choose(Settings& settings, Dialogs& dialogs,
                                            const QString& location, QWidget* parent) {
     TOutDirForm form(settings, dialogs, location, parent);
+    // Centred over the work area that holds the calling frame.
+    if (parent) {
+        const QWidget* area = parent->parentWidget() ? parent->parentWidget() : parent;
+        const QPoint origin = area->mapToGlobal(QPoint(0, 0));
+        form.move(origin.x() + (area->width() - form.width()) / 2,
+                  origin.y() + (area->height() - form.height()) / 2);
+    }
     if (form.exec() != QDialog::Accepted || form.chosen().isEmpty()) return std::nullopt;
     return form.chosen();
 }
@@ -96,9 +111,21 @@ void TOutDirForm::selectFolder(const QString& folder) {
     tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
+void TOutDirForm::followTarget() {
+    if (target_.isEmpty()) return;
+    const QModelIndex index = model_->index(target_);
+    // The learner has moved on: the view stays where they put it.
+    if (changed_ || tree_->currentIndex() != index) {
+        target_.clear();
+        return;
+    }
+    tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
 void TOutDirForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    selectFolder(existingFolder(location_));
+    target_ = existingFolder(location_);
+    selectFolder(target_);
     changed_ = false;
     tree_->setFocus();
 }

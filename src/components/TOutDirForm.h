@@ -33,6 +33,8 @@ class TOutDirForm : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    void followTarget();
+
     Settings& settings_;
     Dialogs& dialogs_;
     QString location_;
@@ -40,4 +42,6 @@ class TOutDirForm : public QDialog {
     QTreeView* tree_;
     bool changed_ = false;
     QString chosen_;
+    // The folder kept in view while the tree fills.
+    QString target_;
 };

@@ -86,11 +86,39 @@ TEST_F(OutDirFormTest, NewFolderUnderAFileIsRefused) {
     EXPECT_TRUE(QFileInfo(gone).isFile());
 }
 
+// The folders above the location are listed by a worker after the dialog shows; the location
+// must still be in view once they are all in.
+TEST(OutDirFormScrollTest, LocationStaysInViewAsTheTreeFills) {
+    QTemporaryDir dir;
+    for (int i = 0; i < 300; ++i)
+        QDir(dir.path()).mkpath(QStringLiteral("f%1").arg(i, 3, 10, QChar('0')));
+    const QString target = dir.path() + "/f250/inner";
+    QDir().mkpath(target);
+    Settings settings(dir.path() + "/Config.ini");
+    ScriptedDialogs dialogs;
+    TOutDirForm form(settings, dialogs, target, nullptr);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTreeView* tree = form.tree();
+    const auto inView = [&] {
+        const QModelIndex current = tree->currentIndex();
+        return current.isValid() && tree->viewport()->rect().contains(tree->visualRect(current));
+    };
+    const auto listed = [&] {
+        return tree->model()->rowCount(tree->currentIndex().parent().parent()) >= 300;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listed() && inView(); }, 10000));
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(form.selectedFolder(), target);
+    EXPECT_TRUE(inView());
+}
+
 TEST(OutputLocationTest, StoredLocationAlwaysEndsWithASeparator) {
     QTemporaryDir dir;
     Settings settings(dir.path() + "/Config.ini");
     EXPECT_EQ(OutputLocation::stored(settings), OutputLocation::defaultLocation());
-    EXPECT_TRUE(OutputLocation::defaultLocation().endsWith("/Vocalo西班牙语MP3/"));
+    // One default, whether the settings are new or carry the old Windows default.
+    EXPECT_EQ(OutputLocation::defaultLocation(), QDir::homePath() + "/Vocalo西班牙语MP3/");
 
     struct Case {
         QString written;

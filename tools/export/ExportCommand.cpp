@@ -34,6 +34,8 @@ struct Job {
     bool random = false;
     bool lyrics = true;
     LyricEncoding encoding = LyricEncoding::Utf8Bom;
+    bool precise = false;
+    QString maker;
     StoreKeys::FieldKeys keys;
 };
 
@@ -85,6 +87,8 @@ QString exportLesson(const Job& job, const QString& lesson, bool* ok) {
     request.options = job.options;
     request.writeLyrics = job.lyrics;
     request.encoding = job.encoding;
+    request.preciseStamps = job.precise;
+    request.makerAddress = job.maker;
     request.pauseFolder = ProgramFolder::root();
     const std::atomic<bool> never{false};
     ListeningJob run(request, source.items(), source);
@@ -139,10 +143,12 @@ int runExportCommand(const QStringList& arguments, QTextStream& out, QTextStream
     const QCommandLineOption noLrc("no-lrc", QStringLiteral("No lyric file."));
     const QCommandLineOption ansi("ansi",
                                   QStringLiteral("Lyrics in code page 850 (ANSI格式编码)."));
+    const QCommandLineOption precise("precise-lrc",
+                                     QStringLiteral("Lyric stamps in hundredths (精确时间)."));
     const QCommandLineOption jobs(QStringList{"j", "jobs"},
                                   QStringLiteral("Lessons at once (default: all cores)."), "n");
     parser.addOptions({help, text, outDir, spanish, chinese, pause, noChinese, chineseFirst,
-                       spanishFirst, random, inOrder, noLrc, ansi, jobs});
+                       spanishFirst, random, inOrder, noLrc, ansi, precise, jobs});
     if (!parser.parse(arguments)) {
         err << parser.errorText() << "\n";
         return 2;
@@ -197,6 +203,8 @@ int runExportCommand(const QStringList& arguments, QTextStream& out, QTextStream
     job.encoding = parser.isSet(ansi) || settings.readInteger(kSection, "LrcOutputFormat", 0) == 1
                        ? LyricEncoding::CodePage850
                        : LyricEncoding::Utf8Bom;
+    job.precise = parser.isSet(precise) || settings.readBool(kSection, "PreciseLrc", false);
+    job.maker = settings.readString("SystemSet", "HomePage", QString());
     job.outFolder = parser.isSet(outDir) ? QDir(parser.value(outDir)).absolutePath()
                                          : OutputLocation::stored(settings);
 

@@ -59,7 +59,7 @@ TVoiceOutFrame::TVoiceOutFrame(FrameContext& context, QWidget* parent)
             [this](int index) { table_.moveTo(index + 1); });
     connect(&worker_, &ListeningWorker::finished, this, &TVoiceOutFrame::runFinished);
     connect(&table_, &WorkingTable::afterScroll, this, &TVoiceOutFrame::showItem);
-    setLessonLabel(panels_->lessonLabel, MenuKind::Word);
+    setLessonLabel(panels_->lessonLabel, [this] { return kind(); });
     connectControls();
 }
 
@@ -123,6 +123,9 @@ void TVoiceOutFrame::connectControls() {
     connect(p->writeLyrics, &QCheckBox::toggled, this, [this, &s](bool on) {
         if (!loading_) s.writeBool(kSectionName, "OutLrc", on);
     });
+    connect(p->preciseStamps, &QCheckBox::toggled, this, [this, &s](bool on) {
+        if (!loading_) s.writeBool(kSectionName, "PreciseLrc", on);
+    });
     connect(p->order, &QComboBox::currentIndexChanged, this, [this, &s, p](int index) {
         if (loading_) return;
         s.writeInteger(kSectionName, "FirstSpeak", index);
@@ -162,6 +165,7 @@ void TVoiceOutFrame::readSettings() {
     p->speakChinese->setChecked(s.readBool(kSectionName, "SpeakChinese", true));
     p->randomOrder->setChecked(s.readBool(kSectionName, "RandomOrder", true));
     p->writeLyrics->setChecked(s.readBool(kSectionName, "OutLrc", true));
+    p->preciseStamps->setChecked(s.readBool(kSectionName, "PreciseLrc", false));
     p->speed->setValue(context_.state.currentTempo());
     p->order->clear();
     p->order->addItems({QStringLiteral("西班牙语→汉语"), QStringLiteral("汉语→西班牙语")});
@@ -278,6 +282,8 @@ void TVoiceOutFrame::startRun() {
     request.writeLyrics = panels_->writeLyrics->isChecked();
     request.encoding = panels_->lyricEncoding->currentIndex() == 1 ? LyricEncoding::CodePage850
                                                                    : LyricEncoding::Utf8Bom;
+    request.preciseStamps = panels_->preciseStamps->isChecked();
+    request.makerAddress = context_.settings.readString("SystemSet", "HomePage", QString());
     request.pauseFolder = ProgramFolder::root();
     // Clips are read from the lesson's book one at a time, as the writer asks for them.
     const auto fetch = [this](int item, Voice voice) {

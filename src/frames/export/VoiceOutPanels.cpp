@@ -102,6 +102,8 @@ void VoiceOutPanels::buildOptions() {
     speakChinese = named(new QCheckBox(QStringLiteral("汉语发音"), p), "sCheckBox1");
     randomOrder = named(new QCheckBox(QStringLiteral("随机顺序"), p), "sCheckBox2");
     writeLyrics = named(new QCheckBox(QStringLiteral("输出歌词"), p), "sCheckBox3");
+    preciseStamps = named(new QCheckBox(QStringLiteral("精确时间"), p), "PreciseLrc");
+    preciseStamps->setToolTip(QStringLiteral("歌词时间精确到百分之一秒（[分:秒.百分秒]）"));
     speed = named(new QSlider(Qt::Horizontal, p), "sTrackBar1");
     speed->setRange(-50, 50);
     order = named(new QComboBox(p), "sComboBox1");
@@ -129,6 +131,7 @@ void VoiceOutPanels::buildOptions() {
     grid->addWidget(format, 2, 1, 1, 3);
     grid->addWidget(caption(QStringLiteral("歌词编码:"), "sLabel12", p), 2, 4);
     grid->addWidget(lyricEncoding, 2, 5, 1, 2);
+    grid->addWidget(preciseStamps, 2, 7, 1, 2);
     grid->addWidget(caption(QStringLiteral("音频参数:"), "sLabel14", p), 3, 0);
     grid->addWidget(parameters, 3, 1, 1, 3);
     grid->setColumnStretch(9, 1);

@@ -39,6 +39,7 @@ class VoiceOutPanels : public QWidget {
     QCheckBox* speakChinese;   // sCheckBox1
     QCheckBox* randomOrder;    // sCheckBox2
     QCheckBox* writeLyrics;    // sCheckBox3
+    QCheckBox* preciseStamps;  // lyric stamps with hundredths
     QSlider* speed;            // sTrackBar1
     QComboBox* order;          // sComboBox1
     QComboBox* format;         // sComboBox3

@@ -512,13 +512,7 @@ void TReadTranFrame::showConversionResult(Mp3Conversion::Result result, const QS
 }
 
 void TReadTranFrame::sSpeedButton3Click() {
-    TOutDirForm form(context_.settings, context_.dialogs, outPath_, this);
-    // Centred over the main window's work area, the frame's parent.
-    QWidget* area = parentWidget() ? parentWidget() : this;
-    form.adjustSize();
-    const QPoint origin = area->mapToGlobal(QPoint(0, 0));
-    form.move(origin.x() + qRound((area->width() - form.width()) / 2.0),
-              origin.y() + qRound((area->height() - form.height()) / 2.0));
-    if (form.exec() != QDialog::Accepted || form.chosen().isEmpty()) return;
-    setOutPath(form.chosen());
+    if (const auto chosen =
+            TOutDirForm::choose(context_.settings, context_.dialogs, outPath_, this))
+        setOutPath(*chosen);
 }

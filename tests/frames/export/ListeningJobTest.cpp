@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -128,13 +129,13 @@ TEST_F(JobTest, SequenceOfClipsAndPausesFollowsTheOrderAndCounts) {
         }
 
         const QStringList lines = QString::fromUtf8(readAll(s.lrcPath).mid(3)).split("\r\n");
-        ASSERT_EQ(lines.size(), 7 + qsizetype(spanishStarts.size()) + 3 + 1) << c.name;
+        ASSERT_EQ(lines.size(), 6 + qsizetype(spanishStarts.size()) + 2 + 1) << c.name;
         // One lyric line per Spanish clip, stamped where it starts (within the frame the
         // timeline may be ahead).
         for (size_t k = 0; k < spanishStarts.size(); ++k) {
             const auto [sample, item] = spanishStarts[k];
             const QString text = items[size_t(item)].spanish;
-            const QString line = lines[7 + qsizetype(k)];
+            const QString line = lines[6 + qsizetype(k)];
             EXPECT_TRUE(line == LyricSheet::stamp(sample * 1000 / 44100) + text ||
                         line == LyricSheet::stamp((sample + 1152) * 1000 / 44100) + text)
                 << c.name << ": " << line.toStdString();
@@ -150,20 +151,25 @@ TEST_F(JobTest, LyricsHaveHeaderClosingLinesAndBothEncodings) {
     ASSERT_TRUE(utf8.startsWith("\xEF\xBB\xBF"));
     ASSERT_TRUE(utf8.endsWith("\r\n"));
     EXPECT_FALSE(utf8.contains("\n\n")) << "every line ends with CR LF";
-    const QStringList lines = QString::fromUtf8(utf8.mid(3)).chopped(2).split("\r\n");
-    const QStringList header{"[ti:第1课]",
-                             "[ar:]",
-                             "[al:书]",
-                             "[by:Vocalo西班牙语]",
-                             "[by:Zelkor软件工作室]",
-                             "[by:" + LyricSheet::kMakerAddress + "]",
-                             ""};
-    EXPECT_EQ(lines.mid(0, 7), header);
+    const auto linesOf = [](const QByteArray& bytes) {
+        return QString::fromUtf8(bytes.mid(3)).chopped(2).split("\r\n");
+    };
+    // Without a web address of the maker, no line names one.
+    QStringList lines = linesOf(utf8);
+    const QStringList header{"[ti:第1课]", "[ar:]", "[al:书]", "[by:Vocalo西班牙语]",
+                             "[by:Zelkor软件工作室]"};
+    EXPECT_EQ(lines.mid(0, 6), header + QStringList{""});
+    ASSERT_EQ(lines.size(), 6 + 3 + 2);
+    EXPECT_TRUE(lines[6].endsWith(QStringLiteral("]¿Qué tal? ñ 你")));
+    EXPECT_TRUE(lines[9].endsWith("]Vocalo西班牙语"));
+    EXPECT_TRUE(lines[10].endsWith("]Zelkor软件工作室"));
+
+    s.makerAddress = QStringLiteral("https://vocalo.test/");
+    ASSERT_EQ(run(s).end, End::Finished);
+    lines = linesOf(readAll(s.lrcPath));
+    EXPECT_EQ(lines.mid(0, 7), header + QStringList({"[by:https://vocalo.test/]", ""}));
     ASSERT_EQ(lines.size(), 7 + 3 + 3);
-    EXPECT_TRUE(lines[7].endsWith(QStringLiteral("]¿Qué tal? ñ 你")));
-    EXPECT_TRUE(lines[10].endsWith("]Vocalo西班牙语"));
-    EXPECT_TRUE(lines[11].endsWith("]Zelkor软件工作室"));
-    EXPECT_TRUE(lines[12].endsWith("]" + LyricSheet::kMakerAddress));
+    EXPECT_TRUE(lines[12].endsWith("]https://vocalo.test/"));
 
     s.encoding = LyricEncoding::CodePage850;
     ASSERT_EQ(run(s).end, End::Finished);
@@ -178,10 +184,49 @@ TEST(LyricSheet, StampsCountMinutesFromTheStart) {
     const struct {
         qint64 ms;
         const char* stamp;
-    } cases[] = {{0, "[00:00]"},         {999, "[00:00]"},       {61'500, "[01:01]"},
-                 {3'599'000, "[59:59]"}, {3'600'000, "[60:00]"}, {75 * 60'000 + 3'000, "[75:03]"},
-                 {-5, "[00:00]"}};
-    for (const auto& c : cases) EXPECT_EQ(LyricSheet::stamp(c.ms), c.stamp) << c.ms;
+        const char* precise;
+    } cases[] = {{0, "[00:00]", "[00:00.00]"},
+                 {999, "[00:00]", "[00:01.00]"},
+                 {994, "[00:00]", "[00:00.99]"},
+                 {61'500, "[01:01]", "[01:01.50]"},
+                 {3'599'000, "[59:59]", "[59:59.00]"},
+                 {3'600'000, "[60:00]", "[60:00.00]"},
+                 {75 * 60'000 + 3'040, "[75:03]", "[75:03.04]"},
+                 {-5, "[00:00]", "[00:00.00]"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(LyricSheet::stamp(c.ms), c.stamp) << c.ms;
+        EXPECT_EQ(LyricSheet::stamp(c.ms, true), c.precise) << c.ms;
+    }
+}
+
+// With precise stamps each line lights up within 50 ms of where its clip begins in what a
+// player decodes.
+TEST_F(JobTest, PreciseStampsMeetTheirClipsInTheDecodedFile) {
+    ListeningRequest s = request({2, 1, 1, true, false});
+    s.preciseStamps = true;
+    ASSERT_EQ(run(s).end, End::Finished);
+    const auto decoded = decodeFile(s.mp3Path);
+    ASSERT_TRUE(decoded);
+    std::vector<double> spanishStarts;  // ms in the decoded sound
+    for (const Segment& tone : toneSegments(*decoded)) {
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(tone.hz - spanishHz(i)) < 20)
+                spanishStarts.push_back(tone.startMs - kEdgeMs);
+    }
+    ASSERT_EQ(spanishStarts.size(), 6u);
+
+    const QStringList lines = QString::fromUtf8(readAll(s.lrcPath).mid(3)).split("\r\n");
+    static const QRegularExpression stamp(R"(^\[(\d\d):(\d\d)\.(\d\d)\]palabra\d$)");
+    std::vector<double> stamps;
+    for (const QString& line : lines) {
+        const auto m = stamp.match(line);
+        if (m.hasMatch())
+            stamps.push_back(m.captured(1).toInt() * 60'000.0 + m.captured(2).toInt() * 1000.0 +
+                             m.captured(3).toInt() * 10.0);
+    }
+    ASSERT_EQ(stamps.size(), spanishStarts.size());
+    for (size_t k = 0; k < stamps.size(); ++k)
+        EXPECT_NEAR(stamps[k], spanishStarts[k], 50) << "line " << k;
 }
 
 TEST_F(JobTest, StopMidwayLeavesAPlayableFileAndClosedLyrics) {
@@ -197,7 +242,7 @@ TEST_F(JobTest, StopMidwayLeavesAPlayableFileAndClosedLyrics) {
     const QString lrc = QString::fromUtf8(readAll(s.lrcPath));
     EXPECT_TRUE(lrc.contains("palabra0"));
     EXPECT_FALSE(lrc.contains("palabra1"));
-    EXPECT_TRUE(lrc.endsWith("]" + LyricSheet::kMakerAddress + "\r\n"));
+    EXPECT_TRUE(lrc.endsWith("]Zelkor软件工作室\r\n")) << "closed after the stop";
 }
 
 TEST_F(JobTest, UnreadableClipStopsTheRunWithEverythingBeforeIt) {

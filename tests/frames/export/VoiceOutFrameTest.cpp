@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <QTest>
 
 namespace {
 
@@ -112,6 +113,26 @@ TEST_F(VoiceOutFrameTest, ControlsStoreTheirSettings) {
     EXPECT_EQ(p->chineseLabel->text(), "句子1");
 }
 
+// The label follows the content: in 课文 it opens the text menu, and a word pick made meanwhile
+// (from the full-screen or mini window) leaves the text lesson it names alone.
+TEST_F(VoiceOutFrameTest, LessonLabelOpensTheMenuOfTheContentShown) {
+    TVoiceOutFrame& f = open();
+    VoiceOutPanels* p = f.panels();
+    QTest::mouseClick(p->lessonLabel, Qt::LeftButton);
+    p->text->setChecked(true);
+    QTest::mouseClick(p->lessonLabel, Qt::LeftButton);
+    EXPECT_EQ(ctx->host.lessonMenus, (QList<MenuKind>{MenuKind::Word, MenuKind::Sentence}));
+
+    f.setLesson(MenuKind::Word,
+                {{"现代西班牙语", "现代西班牙语第一册", "现代西班牙语第一册第02课"}});
+    EXPECT_EQ(p->lessonLabel->text(), "问候-情景会话");
+    f.setLesson(MenuKind::Sentence, {{"西班牙语会话", "问候", "问候-常用句型"}});
+    EXPECT_EQ(p->lessonLabel->text(), "问候-常用句型");
+    EXPECT_EQ(ctx->settings.readString("VoiceOut", "jLessonName", ""), "问候-常用句型");
+    p->words->setChecked(true);
+    EXPECT_EQ(p->lessonLabel->text(), "现代西班牙语第一册第02课");
+}
+
 TEST_F(VoiceOutFrameTest, RunWritesTheLessonAndComesBackIdle) {
     ManualClock clock;
     TVoiceOutFrame& f = open();
@@ -170,7 +191,7 @@ TEST_F(VoiceOutFrameTest, StopEndsTheRunWithAPlayableFile) {
     EXPECT_TRUE(ctx->dialogs.messageTexts().isEmpty());
     const QString base = out + "现代西班牙语-单词/现代西班牙语第一册第01课";
     EXPECT_TRUE(decodeFile(base + ".mp3"));
-    EXPECT_TRUE(lyrics(base + ".lrc").endsWith("]" + LyricSheet::kMakerAddress + "\r\n"));
+    EXPECT_TRUE(lyrics(base + ".lrc").endsWith("]Zelkor软件工作室\r\n"));
 }
 
 TEST_F(VoiceOutFrameTest, FailuresAreShownAndTheRunStops) {
