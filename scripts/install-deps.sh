@@ -11,6 +11,8 @@ packages=(
   build-essential make cmake ninja-build pkg-config clang-format
   # toolkit and store
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6network6
+  # the statistics charts (Qt Charts needs the OpenGL module's CMake files to be found)
+  qt6-charts-dev libqt6opengl6-dev
   nettle-dev libsqlite3-dev
   # audio
   lame portaudio19-dev libasound2-dev libsndfile1-dev libmpg123-dev libmp3lame-dev libsoundtouch-dev
