@@ -214,9 +214,11 @@ QList<Book> catalogueBooks(const QString& bookAlias, QSqlDatabase& library) {
                 registry.bind(bookAlias, QStringLiteral("data\\") + b.file,
                               Databases::Access::ReadOnly);
                 if (!QFileInfo(registry.filePath(bookAlias)).isFile()) continue;
-                QSqlDatabase book = registry.database(bookAlias);
-                if (!book.isOpen()) continue;
-                b.size = int(scalar(book, items));
+                {
+                    QSqlDatabase book = registry.database(bookAlias);
+                    if (!book.isOpen()) continue;
+                    b.size = int(scalar(book, items));
+                }
                 registry.release(bookAlias);
             }
             books << b;

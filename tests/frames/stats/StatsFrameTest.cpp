@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <QBarSet>
 #include <QChart>
+#include <QChartView>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -35,6 +36,7 @@ struct StatsFrameTest : ::testing::Test {
         Databases::instance().reset();
     }
     TStatsFrame& open() {
+        db = {};
         Databases::instance().release("Setup");
         frame = std::make_unique<TStatsFrame>(ctx.context);
         frame->resize(1000, 640);
@@ -61,13 +63,13 @@ TEST_F(StatsFrameTest, AnEmptyLibraryShowsItsEmptyStateWithoutAnError) {
     TStatsFrame& f = open();
     EXPECT_EQ(todayText(),
               QStringLiteral("今天：学习 0 分钟　复习 0 张（0 次）　正确率 —　明天到期 0 张"));
-    for (int k = 0; k < StatsCharts::kKinds; ++k) {
+    for (int k = StatsCharts::kKinds - 1; k >= 0; --k) {
         f.chartButtonClick(StatsCharts::Kind(k));
         SCOPED_TRACE(k);
         EXPECT_TRUE(messageShowing());
         EXPECT_EQ(f.currentChart(), nullptr);
     }
-    EXPECT_TRUE(message()->text().contains(QStringLiteral("还没有")));
+    EXPECT_TRUE(message()->text().startsWith(QStringLiteral("这段时间还没有复习记录。")));
     EXPECT_TRUE(ctx.dialogs.asked().empty()) << ctx.dialogs.messageTexts().join('\n').toStdString();
 }
 

@@ -65,6 +65,7 @@ TEST(StudyTimeLog, WritesOnceAMinuteKeepsPartSecondsAndUpgradesTheLibrary) {
         Databases::instance().bind("Setup", "data\\u_Data.dat", Databases::Access::Create);
         QSqlDatabase setup = Databases::instance().database("Setup");
         ASSERT_TRUE(Schema::create(setup, Schema::Kind::User));
+        setup = {};
         Databases::instance().release("Setup");
     }
     StudyTimeLog log(QStringLiteral("StudyTime"), QStringLiteral("data\\u_Data.dat"));
@@ -83,8 +84,10 @@ TEST(StudyTimeLog, WritesOnceAMinuteKeepsPartSecondsAndUpgradesTheLibrary) {
     wall = wall.addMSecs(61'500);
     log.tick();
     EXPECT_EQ(stored("2026-03-24"), 61);
-    QSqlDatabase db = Databases::instance().database("StudyTime");
-    EXPECT_EQ(UserSchema::versionOf(db), UserSchema::currentVersion());
+    {
+        QSqlDatabase db = Databases::instance().database("StudyTime");
+        EXPECT_EQ(UserSchema::versionOf(db), UserSchema::currentVersion());
+    }
 
     // The half second left over makes the next minute whole; the write crosses midnight.
     clock.advance(59'500);

@@ -192,7 +192,7 @@ TEST(StudyStatsBooks, CatalogueBooksCountDistinctItemsOfEachFileAndSkipMissingOn
           "INSERT INTO TB_cBook (Book, DBFileName) VALUES ('丢失的书', 'gone.dat')",
           "INSERT INTO TB_cBook (Book, DBFileName) VALUES ('用户词库', 'u_Data.dat')",
           "INSERT INTO TB_jBook (Book, DBFileName) VALUES ('用户句子', 'u_Data.dat')"})
-        ASSERT_TRUE(q.exec(QLatin1String(sql))) << sql;
+        ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
     QSqlQuery w(words);
     // The same word in two lessons counts once.
     for (const char* word : {"A1", "A2", "A2"})
@@ -211,6 +211,10 @@ TEST(StudyStatsBooks, CatalogueBooksCountDistinctItemsOfEachFileAndSkipMissingOn
     EXPECT_EQ(books[2].name, QStringLiteral("用户句子"));
     EXPECT_EQ(books[2].kind, 1);
     EXPECT_EQ(books[2].size, 2);
+    q.finish();
+    w.finish();
+    u.finish();
+    menu = words = user = {};
     registry.reset();
 }
 
