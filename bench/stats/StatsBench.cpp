@@ -24,6 +24,7 @@
 #include <QChartView>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -85,7 +86,8 @@ bool makeLibrary(qint64 now) {
                     .arg(step)) &&
         exec(q, QStringLiteral(
                     "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                    "INSERT INTO StudyDay (Day, Seconds) SELECT date(%2 - i * 86400, 'unixepoch', "
+                    "INSERT OR IGNORE INTO StudyDay (Day, Seconds) SELECT date(%2 - i * 86400, "
+                    "'unixepoch', "
                     "'localtime'), 600 + i % 1800 FROM n")
                     .arg(kDays - 1)
                     .arg(now));

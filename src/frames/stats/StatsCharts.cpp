@@ -208,7 +208,7 @@ QString bookTip(const StudyStats::Book& book) {
 QString todayLine(const StudyStats::Range& range) {
     const Day today = range.days.isEmpty() ? Day{} : range.days.last();
     return QStringLiteral("今天：学习 %1 分钟　复习 %2 张（%3 次）　正确率 %4　明天到期 %5 张")
-        .arg(today.seconds / 60)
+        .arg(qRound(today.seconds / 60.0))
         .arg(range.cardsToday)
         .arg(today.reviews())
         .arg(percent(today.right(), today.reviews()))
