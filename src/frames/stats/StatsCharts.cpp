@@ -205,14 +205,14 @@ QString bookTip(const StudyStats::Book& book) {
         .arg(book.mature);
 }
 
-QString todayLine(const StudyStats::Range& range) {
+QString todayLine(const StudyStats::Range& range, std::optional<int> dueTomorrow) {
     const Day today = range.days.isEmpty() ? Day{} : range.days.last();
     return QStringLiteral("今天：学习 %1 分钟　复习 %2 张（%3 次）　正确率 %4　明天到期 %5 张")
         .arg(qRound(today.seconds / 60.0))
         .arg(range.cardsToday)
         .arg(today.reviews())
         .arg(percent(today.right(), today.reviews()))
-        .arg(range.dueTomorrow);
+        .arg(dueTomorrow ? QString::number(*dueTomorrow) : QStringLiteral("—"));
 }
 
 QChart* reviews(const StudyStats::Range& range, const Colours& c, const Hover& hover) {
@@ -348,11 +348,10 @@ QChart* states(const StudyStats::Overview& o, const Colours& c, const Hover& hov
     return chart;
 }
 
-QChart* books(const StudyStats::Overview& o, const Colours& c, const Hover& hover) {
+QChart* books(const QList<StudyStats::Book>& list, const Colours& c, const Hover& hover) {
     QChart* chart = newChart(QStringLiteral("各课本的学习进度"), c);
     auto* series = new QHorizontalBarSeries;
     series->setBarWidth(0.75);
-    const QList<StudyStats::Book> list = o.books;
     const char* names[] = {"总数", "已学", "已掌握"};
     const QColor colours[] = {c.grid, c.accent, c.states[3]};
     int max = 0;

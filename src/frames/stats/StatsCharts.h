@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QChart;
 
@@ -38,8 +39,9 @@ QString forecastTip(const QDate& today, int offset, int cards);
 QString stateTip(int state, int cards, int total);
 QString bookTip(const StudyStats::Book& book);
 
-// The top line: today's minutes, cards, right share and tomorrow's due cards.
-QString todayLine(const StudyStats::Range& range);
+// The top line: today's minutes, cards, right share and tomorrow's due cards (a dash until they
+// are known).
+QString todayLine(const StudyStats::Range& range, std::optional<int> dueTomorrow);
 
 // Percent of right answers, "—" without reviews.
 QString percent(int right, int total);
@@ -56,6 +58,6 @@ QChart* retention(const StudyStats::Range& range, double desired, const Colours&
 QChart* forecast(const StudyStats::Overview& o, const QDate& today, const Colours& c,
                  const Hover& hover);
 QChart* states(const StudyStats::Overview& o, const Colours& c, const Hover& hover);
-QChart* books(const StudyStats::Overview& o, const Colours& c, const Hover& hover);
+QChart* books(const QList<StudyStats::Book>& books, const Colours& c, const Hover& hover);
 
 }  // namespace StatsCharts

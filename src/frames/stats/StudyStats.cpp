@@ -109,12 +109,6 @@ Range readRange(QSqlDatabase& db, const QDateTime& now, int days) {
             }
         }
     }
-    if (hasTable(db, QStringLiteral("ReviewCard"))) {
-        // New cards are not scheduled yet: the review brings them in by its daily allowance.
-        range.dueTomorrow = scalar(
-            db, QStringLiteral("SELECT count(*) FROM ReviewCard WHERE State <> 0 AND Due < ?"),
-            {dayStart(today.addDays(2))});
-    }
     return range;
 }
 
@@ -134,10 +128,9 @@ QList<Week> weeks(const QList<Day>& days) {
     return result;
 }
 
-Overview readOverview(QSqlDatabase& db, const QDateTime& now, int forecastDays, QList<Book> books) {
+Overview readOverview(QSqlDatabase& db, const QDateTime& now, int forecastDays) {
     Overview o;
     o.forecast = QList<int>(std::max(0, forecastDays), 0);
-    o.books = std::move(books);
     if (!hasTable(db, QStringLiteral("ReviewCard"))) return o;
     const QDate today = now.toLocalTime().date();
 
@@ -167,6 +160,13 @@ Overview readOverview(QSqlDatabase& db, const QDateTime& now, int forecastDays, 
         o.states = {q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()};
     }
 
+    return o;
+}
+
+QList<Book> readBooks(QSqlDatabase& db, QList<Book> books) {
+    if (!hasTable(db, QStringLiteral("ReviewCard"))) return books;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
     // An item is met once one of its cards was reviewed, mature when all its cards are.
     QHash<QString, std::pair<int, int>> progress;
     if (q.exec(QStringLiteral(
@@ -178,12 +178,12 @@ Overview readOverview(QSqlDatabase& db, const QDateTime& now, int forecastDays, 
             progress[keyOf(q.value(0).toString(), q.value(1).toInt())] = {q.value(2).toInt(),
                                                                           q.value(3).toInt()};
     }
-    for (Book& b : o.books) {
+    for (Book& b : books) {
         const auto p = progress.value(keyOf(b.file, b.kind));
         b.met = p.first;
         b.mature = p.second;
     }
-    return o;
+    return books;
 }
 
 QList<Book> catalogueBooks(const QString& bookAlias, QSqlDatabase& library) {

@@ -49,27 +49,30 @@ struct Book {
 // The days of a range, oldest first, the last one today.
 struct Range {
     QList<Day> days;
-    qint64 dueTomorrow = 0;  // scheduled cards due before the end of tomorrow
-    int cardsToday = 0;      // cards reviewed today
-    bool empty() const;      // no review and no study time in the range
+    int cardsToday = 0;  // cards reviewed today
+    bool empty() const;  // no review and no study time in the range
 };
 
 struct Overview {
     QList<int> forecast;  // cards due per day from today (today includes the overdue)
     States states;
     QList<Book> books;
+    // Scheduled cards due before the end of tomorrow: today's (with the overdue) and tomorrow's.
+    int dueTomorrow() const { return forecast.value(0) + forecast.value(1); }
 };
 
 // The days of a range for "now" (its date is today): reviews by grade, mature reviews and study
-// time per day, and the cards due before the end of tomorrow.
+// time per day, and the cards reviewed today.
 Range readRange(QSqlDatabase& db, const QDateTime& now, int days);
 
 // The weeks of a range, each seven days ending on the range's last day; the oldest may be short.
 QList<Week> weeks(const QList<Day>& days);
 
-// Due forecast for the next days (today first), cards by state, and the books' progress; books
-// lists the catalogue's books (name, file, kind, size) to fill in.
-Overview readOverview(QSqlDatabase& db, const QDateTime& now, int forecastDays, QList<Book> books);
+// Due forecast for the next days (today first) and cards by state; new cards are not scheduled
+// yet (the review brings them in by its daily allowance) and are in no forecast.
+Overview readOverview(QSqlDatabase& db, const QDateTime& now, int forecastDays);
+// The books' progress: books lists the catalogue's books (name, file, kind, size) to fill in.
+QList<Book> readBooks(QSqlDatabase& db, QList<Book> books);
 
 // The catalogue's word and sentence books with their sizes, read through the database registry
 // on the calling thread: "Menu_Data" for the list, each book's file read-only under bookAlias,

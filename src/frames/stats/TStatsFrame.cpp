@@ -164,6 +164,8 @@ void TStatsFrame::StartFrame() {
     requestRange(days_);
     requestOverview();
     for (int d : kRanges) requestRange(d);
+    // The books open every book file: last, so nothing else waits for them.
+    requestBooks();
     showChart();
 }
 
@@ -198,8 +200,9 @@ void TStatsFrame::requestRange(int days) {
         },
         [this, days](StudyStats::Range range) {
             ranges_.insert(days, range);
-            if (days == days_) todayLabel_->setText(StatsCharts::todayLine(range));
-            if (days == days_ && kind_ <= StatsCharts::Kind::Retention) showChart();
+            if (days != days_) return;
+            updateToday();
+            if (kind_ <= StatsCharts::Kind::Retention) showChart();
         });
 }
 
@@ -210,14 +213,36 @@ void TStatsFrame::requestOverview() {
     submit<StudyStats::Overview>(
         [now] {
             QSqlDatabase db = library();
-            if (!db.isOpen()) return StudyStats::Overview{};
-            return StudyStats::readOverview(db, now, kForecastDays,
-                                            StudyStats::catalogueBooks(kBook, db));
+            return db.isOpen() ? StudyStats::readOverview(db, now, kForecastDays)
+                               : StudyStats::Overview{};
         },
         [this](StudyStats::Overview o) {
             overview_ = std::move(o);
-            if (kind_ > StatsCharts::Kind::Retention) showChart();
+            updateToday();
+            if (kind_ == StatsCharts::Kind::Forecast || kind_ == StatsCharts::Kind::States)
+                showChart();
         });
+}
+
+void TStatsFrame::requestBooks() {
+    if (booksRequested_) return;
+    booksRequested_ = true;
+    submit<QList<StudyStats::Book>>(
+        [] {
+            QSqlDatabase db = library();
+            if (!db.isOpen()) return QList<StudyStats::Book>{};
+            return StudyStats::readBooks(db, StudyStats::catalogueBooks(kBook, db));
+        },
+        [this](QList<StudyStats::Book> books) {
+            books_ = std::move(books);
+            if (kind_ == StatsCharts::Kind::Books) showChart();
+        });
+}
+
+void TStatsFrame::updateToday() {
+    if (!ranges_.contains(days_)) return;
+    todayLabel_->setText(StatsCharts::todayLine(
+        ranges_[days_], overview_ ? std::optional<int>(overview_->dueTomorrow()) : std::nullopt));
 }
 
 QChart* TStatsFrame::currentChart() const {
@@ -238,8 +263,10 @@ void TStatsFrame::showChart() {
     message_->setAutoFillBackground(true);
     message_->setPalette(p);
     const auto hover = [this](const QString& text) { onHover(text); };
-    const bool byRange = kind_ <= Kind::Retention;
-    if (byRange ? !ranges_.contains(days_) : !overview_) {
+    const bool ready = kind_ <= Kind::Retention ? ranges_.contains(days_)
+                       : kind_ == Kind::Books   ? books_.has_value()
+                                                : overview_.has_value();
+    if (!ready) {
         showMessage(QStringLiteral("正在统计…"));
         return;
     }
@@ -282,10 +309,10 @@ void TStatsFrame::showChart() {
                 chart = StatsCharts::states(*overview_, colours, hover);
             break;
         case Kind::Books:
-            if (overview_->books.isEmpty())
+            if (books_->isEmpty())
                 empty = QStringLiteral("没有可统计的课本。");
             else
-                chart = StatsCharts::books(*overview_, colours, hover);
+                chart = StatsCharts::books(*books_, colours, hover);
             break;
     }
     QChart* old = view_->chart();
@@ -325,7 +352,7 @@ void TStatsFrame::rangeButtonClick(int days) {
     context_.settings.writeInteger(kSection, QStringLiteral("Range"), days);
     updateButtons();
     requestRange(days);
-    if (ranges_.contains(days)) todayLabel_->setText(StatsCharts::todayLine(ranges_[days]));
+    updateToday();
     showChart();
 }
 
@@ -377,8 +404,7 @@ void TStatsFrame::exportDataClick() {
     context_.settings.writeString(kSection, QStringLiteral("ExportFolder"),
                                   QFileInfo(path).absolutePath());
     const StoreKeys::FieldKeys keys = StoreKeys::FieldKeys::from(context_.settings);
-    std::optional<QList<StudyStats::Book>> books;
-    if (overview_) books = overview_->books;
+    const std::optional<QList<StudyStats::Book>> books = books_;
     exporting_ = true;
     exportData_->setEnabled(false);
     submit<ReviewLogCsv::Result>(

@@ -62,6 +62,8 @@ class TStatsFrame : public StudyFrame {
     void submit(std::function<T()> job, std::function<void(T)> done);
     void requestRange(int days);
     void requestOverview();
+    void requestBooks();
+    void updateToday();
     void showChart();
     void showMessage(const QString& text);
     void onHover(const QString& text);
@@ -87,5 +89,7 @@ class TStatsFrame : public StudyFrame {
     QSet<int> requested_;
     std::optional<StudyStats::Overview> overview_;
     bool overviewRequested_ = false;
+    std::optional<QList<StudyStats::Book>> books_;
+    bool booksRequested_ = false;
     QString hover_;
 };

@@ -126,11 +126,9 @@ TEST_F(StudyStatsTest, ForecastStatesAndBooksCountScheduledCardsByLocalDay) {
     addCard(db, {"b1.dat", 0, "X1", 1, 2, "2026-04-01T00:00:00", "2026-03-01T09:00:00", 3});
     addCard(db, {"b1.dat", 0, "X2", 1, 2, "2026-04-05T09:00:00", "2026-03-01T09:00:00", 3});
 
-    EXPECT_EQ(StudyStats::readRange(db, local(kNow), 1).dueTomorrow, 3);  // A, C, E
-
     const QList<StudyStats::Book> books = {
         {"第一册", "B1.dat", 0, 10}, {"用户句子", "u_Data.dat", 1, 3}, {"第三册", "b3.dat", 0, 5}};
-    const StudyStats::Overview o = StudyStats::readOverview(db, local(kNow), 30, books);
+    const StudyStats::Overview o = StudyStats::readOverview(db, local(kNow), 30);
     QList<int> forecast(30, 0);
     forecast[0] = 2;   // A (overdue) and C
     forecast[1] = 1;   // E
@@ -138,6 +136,7 @@ TEST_F(StudyStatsTest, ForecastStatesAndBooksCountScheduledCardsByLocalDay) {
     forecast[6] = 1;   // G
     forecast[10] = 1;  // B
     EXPECT_EQ(o.forecast, forecast);
+    EXPECT_EQ(o.dueTomorrow(), 3);  // A, C, E
     EXPECT_EQ(o.states.fresh, 1);
     EXPECT_EQ(o.states.learning, 2);
     EXPECT_EQ(o.states.young, 1);
@@ -148,12 +147,13 @@ TEST_F(StudyStatsTest, ForecastStatesAndBooksCountScheduledCardsByLocalDay) {
     };
     // X1 mature in both directions; X2 met but young one way; X3 new. b2 is not in the list.
     const BookCase expected[] = {{2, 1}, {1, 0}, {0, 0}};
-    ASSERT_EQ(o.books.size(), 3);
+    const QList<StudyStats::Book> progress = StudyStats::readBooks(db, books);
+    ASSERT_EQ(progress.size(), 3);
     for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(o.books[i].name.toStdString());
-        EXPECT_EQ(o.books[i].met, expected[i].met);
-        EXPECT_EQ(o.books[i].mature, expected[i].mature);
-        EXPECT_EQ(o.books[i].size, books[i].size);
+        SCOPED_TRACE(progress[i].name.toStdString());
+        EXPECT_EQ(progress[i].met, expected[i].met);
+        EXPECT_EQ(progress[i].mature, expected[i].mature);
+        EXPECT_EQ(progress[i].size, books[i].size);
     }
 }
 
@@ -165,10 +165,10 @@ TEST(StudyStatsEmpty, ALibraryWithoutReviewTablesReadsAsEmpty) {
     const StudyStats::Range range = StudyStats::readRange(db, local(kNow), 30);
     EXPECT_EQ(range.days.size(), 30);
     EXPECT_TRUE(range.empty());
-    EXPECT_EQ(range.dueTomorrow, 0);
-    const StudyStats::Overview o = StudyStats::readOverview(db, local(kNow), 30, {});
+    const StudyStats::Overview o = StudyStats::readOverview(db, local(kNow), 30);
     EXPECT_EQ(o.forecast, QList<int>(30, 0));
     EXPECT_EQ(o.states.total(), 0);
+    EXPECT_EQ(StudyStats::readBooks(db, {{"第一册", "b1.dat", 0, 10}}).value(0).met, 0);
     db.close();
     db = {};
     QSqlDatabase::removeDatabase(QStringLiteral("old"));
