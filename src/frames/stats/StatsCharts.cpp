@@ -348,8 +348,10 @@ QChart* states(const StudyStats::Overview& o, const Colours& c, const Hover& hov
     return chart;
 }
 
-QChart* books(const QList<StudyStats::Book>& list, const Colours& c, const Hover& hover) {
+QChart* books(const QList<StudyStats::Book>& books, const Colours& c, const Hover& hover) {
     QChart* chart = newChart(QStringLiteral("各课本的学习进度"), c);
+    // Horizontal bars run from the bottom up: reversed, the catalogue reads from the top.
+    const QList<StudyStats::Book> list(books.rbegin(), books.rend());
     auto* series = new QHorizontalBarSeries;
     series->setBarWidth(0.75);
     const char* names[] = {"总数", "已学", "已掌握"};
