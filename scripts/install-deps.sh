@@ -13,6 +13,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6network6
   # the toolkit's own dialogs in Chinese
   qt6-translations-l10n
+  # the statistics charts (Qt Charts needs the OpenGL module's CMake files to be found)
+  qt6-charts-dev libqt6opengl6-dev
   nettle-dev libsqlite3-dev
   # audio
   lame portaudio19-dev libasound2-dev libsndfile1-dev libmpg123-dev libmp3lame-dev libsoundtouch-dev

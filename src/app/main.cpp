@@ -1,10 +1,11 @@
 #include "frames/docs/DocFrames.h"
 #include "frames/export/ExportFrames.h"
+#include "frames/games/GameFrames.h"
 #include "frames/library/LibraryFrames.h"
 #include "frames/readtran/ReadTranFrames.h"
-#include "frames/speaking/SpeakingFrames.h"
 #include "frames/sentences/SentenceFrames.h"
-#include "frames/games/GameFrames.h"
+#include "frames/speaking/SpeakingFrames.h"
+#include "frames/stats/StatsFrames.h"
 #include "frames/words/WordFrames.h"
 #include "shell/Startup.h"
 #include "shell/TMainForm.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     registerSpeakingFrames();
     registerSentenceFrames();
     registerGameFrames();
+    registerStatsFrames();
     auto program = startProgram(true);
     program->main->show();
     return QApplication::exec();

@@ -23,7 +23,8 @@ enum Module {
     GameFrame1 = 12,
     GameFrame2 = 13,
     UserWordFrame = 14,
-    UserSentenceFrame = 15
+    UserSentenceFrame = 15,
+    StatsFrame = 17
 };
 }  // namespace Shell
 

@@ -58,6 +58,7 @@ constexpr NavEntry kNavigation[] = {
     {1, "单词复习", Act::Frame, Shell::WordFrame02, true, true},
     {1, "迷你单词", Act::Mini, Shell::MiniWord, true, true},
     {1, "朗读句子", Act::Frame, Shell::TextFrame01, true, true},
+    {1, "学习统计", Act::Frame, Shell::StatsFrame, true, true},
     {2, "语音复读", Act::Frame, Shell::VoiceRepeatFrame, true, true},
     {2, "MP3制作", Act::Frame, Shell::VoiceOutFrame, true, true},
     {2, "阅读翻译", Act::Frame, Shell::ReadTranFrame, true, true},
@@ -342,6 +343,7 @@ QWidget* TMainForm::makeGroup(int group, QWidget* parent) {
 // ---- frames -------------------------------------------------------------------------------
 
 void TMainForm::openModule(int module) {
+    studyTime_.flush();  // a frame opened now sees today's minutes
     if (current_) {
         previous_ = current_;
         current_ = nullptr;
@@ -473,6 +475,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 // ---- timers, skins, help -------------------------------------------------------------------
 
 void TMainForm::Timer_JSTimer() {
+    studyTime_.tick();
     timeLabel_->setText(
         TextHelpers::studyTime(studyStart_ < 0 ? 0 : (Clock::nowMs() - studyStart_) / 1000));
 }
@@ -561,6 +564,8 @@ void TMainForm::releaseUserLibrary() {
     // The library may also be open as the user book of the word or sentence menus.
     for (const char* alias : {"User_Data", "Word_Data", "Sentence_Data"})
         Databases::instance().release(QLatin1String(alias));
+    studyTime_.flush();
+    studyTime_.release();
 }
 
 void TMainForm::Backups_SpeedButtonClick() {
@@ -580,6 +585,7 @@ void TMainForm::showEvent(QShowEvent* event) {
     if (shown_) return;
     shown_ = true;
     studyStart_ = Clock::nowMs();
+    studyTime_.start();
     timerJS_.start();
     setWindowTitle(QStringLiteral("Vocalo西班牙语 v4.0"));
     Settings& settings = hub_.settings();
@@ -624,6 +630,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     closeFrame(previous_);
     closeFrame(current_);
     timerJS_.stop();
+    studyTime_.flush();
+    studyTime_.release();
     if (fullScreen_) fullScreen_->hide();
     if (help_) help_->close();
     event->accept();

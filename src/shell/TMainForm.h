@@ -5,6 +5,7 @@
 #include "components/ShellHost.h"
 #include "components/StudyFrame.h"
 #include "shell/TBarFrame.h"
+#include "store/StudyDays.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -121,6 +122,7 @@ class TMainForm : public QMainWindow, public ShellHost {
 
     QTimer timerJS_, firstPageTSTimer_, buttonClickTimer_, timer1_;
     qint64 studyStart_ = -1;  // Clock ms at the first show
+    StudyTimeLog studyTime_{QStringLiteral("StudyTime"), QStringLiteral("data\\u_Data.dat")};
     QPointer<TBarFrame> groupFrame_;
     int openGroup_ = -1;
     int firstPageChoice_ = 0;
