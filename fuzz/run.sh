@@ -30,6 +30,8 @@ seed() {  # seed HARNESS: the seed folder, filled once
     audio)
       cp "$fixtures"/audio/* "$here"/seeds/audio/* "$dir"/
       "$build/fuzz/fuzz_audio" -write_seeds="$dir" >/dev/null 2>&1 ;;
+    restore) "$build/fuzz/fuzz_restore" -write_seeds="$dir" >/dev/null 2>&1 ;;
+    splicer) cp "$fixtures"/audio/* "$here"/seeds/audio/* "$dir"/ ;;
     course)
       { printf c; cat "$fixtures/catalogue.txt"; } >"$dir/catalogue"
       for f in "$fixtures"/words/*/*.tsv; do { printf w; cat "$f"; } >"$dir/w-$(basename "$f")"; done
@@ -45,7 +47,9 @@ summary=()
 # The longest input each reader meets in practice keeps the runs fast: a settings file, a
 # stored text, a queue, a clip, a lesson file.
 declare -A max_len=([ini]=8192 [cipher]=1024 [queue]=2048 [audio]=16384 [course]=4096)
-for harness in ${FUZZ_HARNESSES:-ini cipher queue audio course}; do
+max_len[restore]=65536  # an empty library is a few pages
+max_len[splicer]=16384
+for harness in ${FUZZ_HARNESSES:-ini cipher queue audio course restore splicer}; do
   bin=$build/fuzz/fuzz_$harness
   corpus=$work/$harness/corpus
   findings=$work/$harness/findings
