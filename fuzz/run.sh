@@ -33,6 +33,8 @@ seed() {  # seed HARNESS: the seed folder, filled once
     audio)
       cp "$fixtures"/audio/* "$here"/seeds/audio/* "$dir"/
       "$build/fuzz/fuzz_audio" -write_seeds="$dir" >/dev/null 2>&1 ;;
+    restore) "$build/fuzz/fuzz_restore" -write_seeds="$dir" >/dev/null 2>&1 ;;
+    splicer) cp "$fixtures"/audio/* "$here"/seeds/audio/* "$dir"/ ;;
     course)
       { printf c; cat "$fixtures/catalogue.txt"; } >"$dir/catalogue"
       for f in "$fixtures"/words/*/*.tsv; do { printf w; cat "$f"; } >"$dir/w-$(basename "$f")"; done
@@ -50,7 +52,10 @@ summary=()
 declare -A max_len=([ini]=8192 [cipher]=1024 [queue]=2048 [audio]=16384 [course]=4096
   [xlsx]=16384 [xls]=16384 [sheetframes]=4096)
 max_len+=([translation]=8192 [readtext]=8192)  # an answer, a text file
-for harness in ${FUZZ_HARNESSES:-ini cipher queue audio course xlsx xls sheetframes translation readtext}; do
+max_len[restore]=65536  # an empty library is a few pages
+max_len[splicer]=16384
+all="ini cipher queue audio course xlsx xls sheetframes translation readtext restore splicer"
+for harness in ${FUZZ_HARNESSES:-$all}; do
   bin=$build/fuzz/fuzz_$harness
   corpus=$work/$harness/corpus
   findings=$work/$harness/findings

@@ -1,7 +1,8 @@
 #include "audio/AudioFileWriter.h"
 
+#include "core/AtomicFile.h"
+
 #include <QBuffer>
-#include <QFile>
 
 AudioFileWriter::AudioFileWriter() = default;
 
@@ -17,14 +18,10 @@ bool AudioFileWriter::create(const QString& path) {
     close();
     error_ = true;
     if (!Mp3Encoder::isValid(format_)) return false;
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    auto file = std::make_unique<AtomicFile>(path);
+    if (!file->open()) return false;
     auto encoder = std::make_unique<Mp3Encoder>(format_);
-    if (!encoder->start(file.get())) {
-        file->close();
-        file->remove();
-        return false;
-    }
+    if (!encoder->start(&file->device())) return false;
     file_ = std::move(file);
     encoder_ = std::move(encoder);
     inChannels_ = format_.channels;
@@ -57,7 +54,15 @@ void AudioFileWriter::close() {
     if (!encoder_) return;
     if (!encoder_->finish()) error_ = true;
     encoder_.reset();
-    file_->close();
+    if (error_)
+        file_->discard();
+    else if (!file_->commit())
+        error_ = true;
+    file_.reset();
+}
+
+void AudioFileWriter::discard() {
+    encoder_.reset();
     file_.reset();
 }
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-class QFile;
+class AtomicFile;
 
 // Writes an MP3 file at exactly the asked sample rate, bitrate (CBR) and channel count,
 // from 16-bit PCM blocks of any rate and channel count. Stands for the audio file
@@ -20,8 +20,9 @@ class AudioFileWriter {
     ~AudioFileWriter();
 
     void setMp3Parameters(int rate, int kbps, int channels);
-    // Creates (truncates) the file; an invalid format or an unwritable path sets the error
-    // state and returns false.
+    // Starts the file under a temporary name beside path (an earlier file there stays whole
+    // until close); an invalid format or an unwritable folder sets the error state and returns
+    // false.
     bool create(const QString& path);
     bool hasError() const { return error_; }
     bool isOpen() const { return encoder_ != nullptr; }
@@ -33,12 +34,15 @@ class AudioFileWriter {
     bool writeBlock(const QByteArray& pcm16);
     // Float PCM in its own format.
     bool write(const Pcm& pcm);
-    // Finishes the file (LAME tag in front); the writer can create another afterwards.
+    // Finishes the file (LAME tag in front) and puts it in place; after an error nothing is
+    // left of it. The writer can create another afterwards.
     void close();
+    // Drops the file unfinished: nothing is left of it.
+    void discard();
 
   private:
     Mp3Format format_;
-    std::unique_ptr<QFile> file_;
+    std::unique_ptr<AtomicFile> file_;
     std::unique_ptr<Mp3Encoder> encoder_;
     std::vector<float> scratch_;
     int inChannels_ = 2;

@@ -4,7 +4,8 @@
 #include "audio/Mp3Frames.h"
 
 #include <lame.h>
-#include <QFile>
+#include "core/AtomicFile.h"
+
 #include <algorithm>
 
 namespace {
@@ -43,15 +44,13 @@ struct ClipEncoder {
 
 Mp3Splicer::Mp3Splicer(Mp3Format format) : format_(format) {}
 
-Mp3Splicer::~Mp3Splicer() {
-    close();
-}
+Mp3Splicer::~Mp3Splicer() = default;  // an unclosed file is discarded
 
 bool Mp3Splicer::create(const QString& path) {
     close();
     if (!Mp3Encoder::isValid(format_)) return false;
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    auto file = std::make_unique<AtomicFile>(path);
+    if (!file->open()) return false;
     file_ = std::move(file);
     frames_ = 0;
     surplus_ = 0;
@@ -60,7 +59,6 @@ bool Mp3Splicer::create(const QString& path) {
     // The Info frame's place; its counts are known at the end.
     const QByteArray placeholder = mp3frames::infoFrame(format_, 0, 0);
     if (!put(placeholder.constData(), placeholder.size())) {
-        file_->close();
         file_.reset();
         return false;
     }
@@ -72,7 +70,7 @@ qint64 Mp3Splicer::positionMs() const {
 }
 
 bool Mp3Splicer::put(const char* bytes, qint64 count) {
-    if (count > 0 && file_->write(bytes, count) != count) writeFailed_ = true;
+    if (count > 0 && file_->device().write(bytes, count) != count) writeFailed_ = true;
     return !writeFailed_;
 }
 
@@ -186,10 +184,17 @@ Mp3Splicer::Result Mp3Splicer::reencode(const QByteArray& encoded,
 
 bool Mp3Splicer::close() {
     if (!file_) return false;
-    const qint64 size = file_->size();
-    const QByteArray info = mp3frames::infoFrame(format_, frames_, size);
-    if (!file_->seek(0) || file_->write(info) != info.size()) writeFailed_ = true;
-    file_->close();
+    QFile& out = file_->device();
+    const QByteArray info = mp3frames::infoFrame(format_, frames_, out.size());
+    if (!writeFailed_ && (!out.seek(0) || out.write(info) != info.size())) writeFailed_ = true;
+    if (writeFailed_)
+        file_->discard();
+    else if (!file_->commit())
+        writeFailed_ = true;
     file_.reset();
     return !writeFailed_;
+}
+
+void Mp3Splicer::discard() {
+    file_.reset();
 }

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-class QFile;
+class AtomicFile;
 
 // Builds one MP3 file out of encoded clips. A clip already in the output's format gives its
 // audio frames as they are (its Xing/LAME info frame is dropped): no decoding, no
@@ -28,7 +28,9 @@ class Mp3Splicer {
     Mp3Splicer(const Mp3Splicer&) = delete;
     Mp3Splicer& operator=(const Mp3Splicer&) = delete;
 
-    // Creates (replaces) the file; false when it cannot be written or the format is invalid.
+    // Starts the file; false when it cannot be written or the format is invalid. The file is
+    // written under a temporary name beside path: an earlier file there stays whole until
+    // close() puts the new one in its place.
     bool create(const QString& path);
     bool isOpen() const { return file_ != nullptr; }
 
@@ -52,8 +54,10 @@ class Mp3Splicer {
     int splicedClips() const { return spliced_; }
     int reencodedClips() const { return reencoded_; }
 
-    // Writes the Info frame and closes; false when a write failed on the way.
+    // Writes the Info frame and puts the file in place; false when a write failed on the way,
+    // and then nothing is left of it (nor when the splicer is destroyed unclosed).
     bool close();
+    void discard();
 
     static constexpr int kFramesPerBlock = 38;  // about one second at 44.1 kHz
 
@@ -64,7 +68,7 @@ class Mp3Splicer {
     bool put(const char* bytes, qint64 count);
 
     Mp3Format format_;
-    std::unique_ptr<QFile> file_;
+    std::unique_ptr<AtomicFile> file_;
     qint64 frames_ = 0;
     int spliced_ = 0;
     int reencoded_ = 0;

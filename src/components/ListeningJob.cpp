@@ -33,7 +33,8 @@ ListeningOutcome ListeningJob::run(const std::atomic<bool>& cancel,
         outcome.splicedClips = out.splicedClips();
         outcome.reencodedClips = out.reencodedClips();
         if (out.isOpen() && !out.close() && end != End::ReadFailed) outcome.end = End::WriteFailed;
-        if (request_.writeLyrics) {
+        // A file that could not be written leaves neither half: an earlier pair stays as it was.
+        if (request_.writeLyrics && outcome.end != End::WriteFailed) {
             lyrics.close(outcome.lengthMs);
             outcome.lyricsSaved = lyrics.save(request_.lrcPath, request_.encoding);
         }
@@ -47,7 +48,6 @@ ListeningOutcome ListeningJob::run(const std::atomic<bool>& cancel,
     };
 
     QDir().mkpath(QFileInfo(request_.mp3Path).absolutePath());
-    QFile::remove(request_.mp3Path);
     if (!out.create(request_.mp3Path)) return finish(End::CreateFailed);
 
     // A missing or unreadable pause file adds no pause.

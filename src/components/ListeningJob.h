@@ -54,9 +54,10 @@ struct ListeningOutcome {
 
 // Makes one MP3 (and its lyrics) from a lesson's items: the leading pause, then for every
 // item its clips each followed by the pause, in the plan's order. Runs on any thread; the
-// cancel flag is looked at after every block of about a second. Whatever ends the run, the
-// MP3 is closed as a valid file with everything written so far and the lyrics get their
-// closing lines.
+// cancel flag is looked at after every block of about a second. The files are written under
+// temporary names and put in place when closed: a stopped run or an unreadable clip still
+// ends with a valid MP3 of everything written so far and lyrics with their closing lines; a
+// failed write leaves neither file (an earlier export of the lesson stays whole).
 class ListeningJob {
   public:
     ListeningJob(ListeningRequest request, std::vector<ListeningItem> items, ClipFeed& feed);

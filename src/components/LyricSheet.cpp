@@ -1,7 +1,8 @@
 #include "components/LyricSheet.h"
 
+#include "core/AtomicFile.h"
+
 #include <iconv.h>
-#include <QSaveFile>
 #include <vector>
 
 namespace {
@@ -75,8 +76,5 @@ QByteArray LyricSheet::bytes(LyricEncoding encoding) const {
 }
 
 bool LyricSheet::save(const QString& path, LyricEncoding encoding) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(bytes(encoding));
-    return file.commit();
+    return writeFileAtomically(path, bytes(encoding));
 }

@@ -24,6 +24,8 @@ class Dialogs {
         QString folder;
         QString defaultName;  // save only
         QString filter;       // "Excel 文件 (*.xls *.xlsx)"
+        // Save only: false when the caller asks its own question about an existing file.
+        bool confirmOverwrite = true;
     };
 
     virtual ~Dialogs() = default;

@@ -11,9 +11,11 @@ namespace LearnerFiles {
 // one. Then removes stale temporary files of our own writers. Returns the files removed.
 QStringList prepare();
 
-// Temporary files that a writer killed mid-write left beside Config.ini and
-// data\WZStrList.dat ("<name>.XXXXXX", the pattern of QSaveFile), if untouched for
-// minAgeSeconds (a younger one may belong to another running copy). Returns the files removed.
-QStringList removeStaleTemporaries(int minAgeSeconds = 10);
+// Temporary files that a writer killed mid-write left beside Config.ini, in the data folder
+// and in moreFolders (the backup and output folders): the atomic writer's "*.vtmp", older
+// writers' "<name>.XXXXXX" of Config.ini and WZStrList.dat, a restore's "u_Data.dat.restore"
+// and a backup's "*.dat.part", with their SQLite journals; only those untouched for
+// minAgeSeconds (a younger one may belong to another running copy). Returns those removed.
+QStringList removeStaleTemporaries(const QStringList& moreFolders = {}, int minAgeSeconds = 10);
 
 }  // namespace LearnerFiles

@@ -1,12 +1,12 @@
 #include "core/Settings.h"
 
+#include "core/AtomicFile.h"
 #include "core/Dialogs.h"
 #include "core/IniText.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QSaveFile>
 #include <atomic>
 #include <optional>
 #include <utility>
@@ -166,25 +166,34 @@ void Settings::writeBool(const QString& section, const QString& key, bool value)
 }
 
 void Settings::writeString(const QString& section, const QString& key, const QString& value) {
-    write(section, key, value);
+    write(section, {{key, value}});
     state_->tellUntold();
 }
 
-void Settings::write(const QString& section, const QString& key, const QString& value) {
+void Settings::writeIntegers(const QString& section, const QList<std::pair<QString, int>>& values) {
+    Values texts;
+    for (const auto& [key, value] : values) texts.append({key, QString::number(value)});
+    write(section, texts);
+    state_->tellUntold();
+}
+
+void Settings::write(const QString& section, const Values& values) {
     QMutexLocker lock(&state_->mutex);
     State& state = *state_;
-    if (state.frozen || state.value(filePath_, section, key) == value) return;
+    if (state.frozen) return;
+    bool same = true;
+    for (const auto& [key, value] : values)
+        same = same && state.value(filePath_, section, key) == value;
+    if (same) return;
     // A file without write permission keeps its values (checked by its mode bits, so this holds
     // for an administrator too, as the read-only attribute does).
     constexpr auto kWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     if (state.stamp.exists && !(QFile::permissions(filePath_) & kWrite)) return;
     IniText changed = state.ini;
-    changed.setValue(section, key, value);
-    QSaveFile out(filePath_);
-    if (!out.open(QIODevice::WriteOnly)) return;
-    out.write(changed.toBytes());
-    if (!out.commit()) return;
+    for (const auto& [key, value] : values) changed.setValue(section, key, value);
+    if (!writeFileAtomically(filePath_, changed.toBytes())) return;
     state.ini = std::move(changed);
-    state.values.insert(IniText::indexKey(section, key), state.ini.value(section, key).value());
+    for (const auto& [key, value] : values)
+        state.values.insert(IniText::indexKey(section, key), state.ini.value(section, key).value());
     state.stamp = Stamp::ofPath(filePath_);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <memory>
+#include <utility>
 
 // Config.ini: every setting and the small progress stores.
 // Every read sees the file as it is on disk: the text is parsed once and parsed again only when
@@ -27,6 +29,8 @@ class Settings {
     void writeInteger(const QString& section, const QString& key, int value);
     void writeBool(const QString& section, const QString& key, bool value);
     void writeString(const QString& section, const QString& key, const QString& value);
+    // Several keys of one section in one write of the file: a crash keeps all or none of them.
+    void writeIntegers(const QString& section, const QList<std::pair<QString, int>>& values);
 
     const QString& filePath() const { return filePath_; }
 
@@ -35,7 +39,8 @@ class Settings {
 
   private:
     struct State;
-    void write(const QString& section, const QString& key, const QString& value);
+    using Values = QList<std::pair<QString, QString>>;
+    void write(const QString& section, const Values& values);
     QString filePath_;
     std::unique_ptr<State> state_;
 };

@@ -4,12 +4,14 @@
 #include "audio/Player.h"
 #include "audio/Recorder.h"
 #include "components/ClipRoutine.h"
+#include "components/OutputLocation.h"
 #include "components/ShellState.h"
 #include "core/LearnerFiles.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
 #include "core/TempSweep.h"
 #include "core/TextHelpers.h"
+#include "shell/UserDataBackup.h"
 #include "store/Databases.h"
 #include "store/StoreKeys.h"
 #include "widgets/SkinManager.h"
@@ -34,6 +36,14 @@ TAboutForm::TAboutForm(QWidget* parent)
     // the settings: nothing reads a setting before this point.
     LearnerFiles::prepare();
     settings_ = std::make_unique<Settings>(ProgramFolder::path(QStringLiteral("Config.ini")));
+    // Writers killed mid-write also leave temporaries beside backups and exported files (each
+    // lesson's files lie one folder down).
+    QStringList written{UserDataBackup::backupFolderOf(*settings_)};
+    const QString output = OutputLocation::stored(*settings_);
+    written << output;
+    for (const QString& sub : QDir(output).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        written << QDir(output).filePath(sub);
+    LearnerFiles::removeStaleTemporaries(written);
     state_ = std::make_unique<ShellState>();
     // Connections opened later, workers' too, take the password from here.
     Databases::instance().setPassword(StoreKeys::databasePassword(*settings_));

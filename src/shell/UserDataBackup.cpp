@@ -5,11 +5,10 @@
 #include "core/Settings.h"
 #include "shell/UserDataFile.h"
 #include "store/Databases.h"
+#include "store/UserFileCheck.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <cstdio>
 
 namespace {
 
@@ -40,8 +39,12 @@ QString UserDataBackup::freeName(const QString& path) {
 }
 
 QString UserDataBackup::backupFolder() const {
-    const QString folder = settings_.readString("SystemSet", "BackupPath",
-                                                ProgramFolder::path(QStringLiteral("Backup")));
+    return backupFolderOf(settings_);
+}
+
+QString UserDataBackup::backupFolderOf(const Settings& settings) {
+    const QString folder = settings.readString("SystemSet", "BackupPath",
+                                               ProgramFolder::path(QStringLiteral("Backup")));
     return folder.isEmpty() ? ProgramFolder::path(QStringLiteral("Backup\\")) : folder;
 }
 
@@ -53,8 +56,9 @@ void UserDataBackup::backup() {
     const QString folder = backupFolder();
     QDir().mkpath(folder);
     const QDate today = hooks_.today ? hooks_.today() : QDate::currentDate();
+    // Ours is the only question about an existing backup.
     QString target = dialogs_.saveFile(
-        {QStringLiteral("Vocalo西班牙语资料备份"), folder, defaultName(today), kFilter});
+        {QStringLiteral("Vocalo西班牙语资料备份"), folder, defaultName(today), kFilter, false});
     if (target.isEmpty()) return;
     if (QFileInfo::exists(target)) {
         const int answer = dialogs_.message(
@@ -83,34 +87,34 @@ void UserDataBackup::restore() {
 }
 
 std::optional<QString> UserDataBackup::restoreFrom(const QString& chosen) {
-    if (const auto problem = UserDataFile::checkUserLibrary(chosen))
-        return QStringLiteral("“%1”%2，资料没有改动").arg(QFileInfo(chosen).fileName(), *problem);
+    const QString library = libraryFile();
+    // The chosen file is only read: its copy beside the library is checked, upgraded and
+    // renamed into place, so what is checked is exactly what becomes the library.
+    const QString incoming = library + QStringLiteral(".restore");
+    const auto refuse = [&](const QString& problem) {
+        UserDataFile::removeWithCompanions(incoming);
+        return QStringLiteral("“%1”%2，资料没有改动").arg(QFileInfo(chosen).fileName(), problem);
+    };
+    if (!QFileInfo(chosen).isFile()) return refuse(QStringLiteral("文件不存在"));
+    if (const auto problem = UserDataFile::privateCopy(chosen, incoming)) return refuse(*problem);
+    if (!proceed(Stage::Copied)) return QStringLiteral("stopped");
+    if (const auto problem = UserFileCheck::makeCurrent(incoming)) return refuse(*problem);
     if (!proceed(Stage::Checked)) return QStringLiteral("stopped");
     if (hooks_.releaseLibrary) hooks_.releaseLibrary();
     if (!proceed(Stage::Released)) return QStringLiteral("stopped");
 
-    const QString library = libraryFile();
-    const QString incoming = library + QStringLiteral(".restore");
-    // The chosen backup is copied beside the library first: a failed copy leaves the old one.
-    if (const auto problem = UserDataFile::snapshot(chosen, incoming)) return *problem;
-    if (!proceed(Stage::Copied)) return QStringLiteral("stopped");
-    const QString kept = library + QStringLiteral(".bak");
     if (QFileInfo::exists(library)) {
-        QFile::remove(kept);
-        if (!QFile::copy(library, kept)) {
-            QFile::remove(incoming);
-            return QStringLiteral("无法保留原资料文件“%1”").arg(kept);
+        if (const auto problem = UserDataFile::keepGeneration(library)) {
+            UserDataFile::removeWithCompanions(incoming);
+            return *problem;
         }
     }
     if (!proceed(Stage::OldKept)) return QStringLiteral("stopped");
     // One rename: the library is the old file or the new one, never neither.
-    if (std::rename(QFile::encodeName(incoming).constData(),
-                    QFile::encodeName(library).constData()) != 0) {
-        QFile::remove(incoming);
-        return QStringLiteral("无法替换“%1”").arg(library);
-    }
+    if (const auto problem = UserDataFile::replace(incoming, library)) return *problem;
     if (!proceed(Stage::Replaced)) return QStringLiteral("stopped");
     if (!Databases::instance().database(QStringLiteral("User_Data")).isOpen())
-        return QStringLiteral("恢复后的资料文件无法打开，原资料保留在“%1”").arg(kept);
+        return QStringLiteral("恢复后的资料文件无法打开，原资料保留在“%1”")
+            .arg(UserDataFile::generationName(library, 0));
     return std::nullopt;
 }

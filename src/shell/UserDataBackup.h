@@ -13,7 +13,7 @@ class Settings;
 class UserDataBackup {
   public:
     // Where a restore has got to; a test stops it there as if the program had died.
-    enum class Stage { Checked, Released, Copied, OldKept, Replaced };
+    enum class Stage { Copied, Checked, Released, OldKept, Replaced };
 
     struct Hooks {
         // Closes every connection to the library (frames, catalogue workers, mini window).
@@ -31,6 +31,7 @@ class UserDataBackup {
     static QString freeName(const QString& path);
     // SystemSet/BackupPath, default the program's Backup folder.
     QString backupFolder() const;
+    static QString backupFolderOf(const Settings& settings);
     // The library file as the program opens it.
     static QString libraryFile();
 
@@ -38,8 +39,11 @@ class UserDataBackup {
     void backup();
     void restore();
 
-    // The restore of a chosen file without dialogs: nothing on success, else the reason. The
-    // library stays whole at every step: the new one is copied beside it and renamed over it.
+    // The restore of a chosen file without dialogs: nothing on success, else the reason. Only a
+    // file whose schema is the one this program makes is taken (an older one is upgraded, a
+    // newer one refused). The library stays whole at every step: the chosen file is copied
+    // beside it, checked there and renamed over it; the replaced library is kept as
+    // "u_Data.dat.bak", earlier ones as ".bak.1" … ".bak.4".
     std::optional<QString> restoreFrom(const QString& chosen);
 
   private:

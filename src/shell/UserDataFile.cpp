@@ -1,6 +1,6 @@
 #include "shell/UserDataFile.h"
 
-#include "store/Schema.h"
+#include "core/AtomicFile.h"
 
 #include <sqlite3.h>
 #include <QFile>
@@ -20,43 +20,36 @@ bool openFile(Handle& h, const QString& path, int flags) {
     return sqlite3_open_v2(QFile::encodeName(path).constData(), &h.db, flags, nullptr) == SQLITE_OK;
 }
 
-// The first column of the first row of a statement, or nothing when it fails.
-std::optional<QString> scalar(Handle& h, const char* sql, const QString& bind = {}) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(h.db, sql, -1, &stmt, nullptr) != SQLITE_OK) return std::nullopt;
-    if (!bind.isNull()) {
-        const QByteArray utf8 = bind.toUtf8();
-        sqlite3_bind_text(stmt, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+bool sameBytes(const QString& a, const QString& b) {
+    QFile fa(a), fb(b);
+    if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+        return false;
+    while (!fa.atEnd()) {
+        const QByteArray block = fa.read(1 << 20);
+        if (block.isEmpty() || fb.read(block.size()) != block) return false;
     }
-    std::optional<QString> out;
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW)
-        out = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    else if (rc == SQLITE_DONE)
-        out = QString();
-    sqlite3_finalize(stmt);
-    return out;
+    return true;
 }
 
 }  // namespace
 
 namespace UserDataFile {
 
+void removeWithCompanions(const QString& path) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(path + suffix);
+}
+
 std::optional<QString> snapshot(const QString& source, const QString& target) {
     if (!QFileInfo(source).isFile()) return QStringLiteral("找不到用户资料文件“%1”").arg(source);
-    const QString temporary = target + QStringLiteral(".part");
-    QFile::remove(temporary);
+    const QString temporary = AtomicFile::temporaryNameFor(target);
     std::optional<QString> problem;
     {
         Handle from, to;
         if (!openFile(from, source, SQLITE_OPEN_READONLY))
             return QStringLiteral("无法打开“%1”（%2）").arg(source, from.error());
-        if (!openFile(to, temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
-            return QStringLiteral("无法写入“%1”（%2）").arg(target, to.error());
-        sqlite3_backup* backup = sqlite3_backup_init(to.db, "main", from.db, "main");
-        if (!backup) {
-            problem = QStringLiteral("无法复制（%1）").arg(to.error());
-        } else {
+        if (!openFile(to, temporary, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
+            problem = QStringLiteral("无法写入“%1”（%2）").arg(target, to.error());
+        } else if (sqlite3_backup* backup = sqlite3_backup_init(to.db, "main", from.db, "main")) {
             // One step copies every page under one read transaction: a consistent snapshot
             // even while the program holds the library open.
             const int rc = sqlite3_backup_step(backup, -1);
@@ -64,30 +57,68 @@ std::optional<QString> snapshot(const QString& source, const QString& target) {
             if (rc != SQLITE_DONE)
                 problem =
                     QStringLiteral("复制出错（%1）").arg(QString::fromUtf8(sqlite3_errstr(rc)));
+        } else {
+            problem = QStringLiteral("无法复制（%1）").arg(to.error());
         }
     }
-    if (!problem && std::rename(QFile::encodeName(temporary).constData(),
-                                QFile::encodeName(target).constData()) != 0)
-        problem = QStringLiteral("无法写入“%1”").arg(target);
-    if (problem) QFile::remove(temporary);
+    QString error;
+    if (!problem && !AtomicFile::replace(temporary, target, &error))
+        problem = QStringLiteral("无法写入“%1”（%2）").arg(target, error);
+    if (problem) removeWithCompanions(temporary);
     return problem;
 }
 
-std::optional<QString> checkUserLibrary(const QString& path) {
-    const QString notLibrary = QStringLiteral("不是用户单词与句子的资料文件");
-    if (!QFileInfo(path).isFile()) return QStringLiteral("文件不存在");
-    Handle h;
-    if (!openFile(h, path, SQLITE_OPEN_READONLY)) return notLibrary;
-    // Opening is lazy: the first read tells a database from any other file.
-    const std::optional<QString> check = scalar(h, "PRAGMA quick_check(1)");
-    if (!check) return notLibrary;
-    if (*check != QStringLiteral("ok")) return QStringLiteral("文件已损坏（%1）").arg(*check);
-    for (const QString& table : Schema::tableNames(Schema::Kind::User)) {
-        const std::optional<QString> found = scalar(
-            h, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
-            table);
-        if (!found || found->isEmpty()) return notLibrary;
+std::optional<QString> privateCopy(const QString& chosen, const QString& copy) {
+    removeWithCompanions(copy);
+    QString error;
+    if (!copyFileAtomically(chosen, copy, &error))
+        return QStringLiteral("无法复制（%1）").arg(error);
+    // Committed pages of a WAL file may still be in its log: it travels with the copy.
+    const QString log = chosen + QStringLiteral("-wal");
+    if (QFileInfo(log).isFile() && QFileInfo(log).size() > 0 &&
+        !copyFileAtomically(log, copy + QStringLiteral("-wal"), &error)) {
+        removeWithCompanions(copy);
+        return QStringLiteral("无法复制（%1）").arg(error);
     }
+    return std::nullopt;
+}
+
+QString generationName(const QString& library, int age) {
+    return library + QStringLiteral(".bak") + (age == 0 ? QString() : '.' + QString::number(age));
+}
+
+std::optional<QString> keepGeneration(const QString& library) {
+    for (int age = 0; age < kGenerations; ++age)
+        if (sameBytes(library, generationName(library, age))) return std::nullopt;
+    const QString newest = generationName(library, 0);
+    // The copy is whole on disk before any generation moves.
+    AtomicFile out(newest);
+    QFile in(library);
+    bool ok = in.open(QIODevice::ReadOnly) && out.open();
+    while (ok && !in.atEnd()) {
+        const QByteArray block = in.read(1 << 20);
+        ok = !(block.isEmpty() && in.error() != QFileDevice::NoError) && out.write(block) &&
+             out.device().flush();
+    }
+    if (!ok) return QStringLiteral("无法保留原资料文件“%1”").arg(newest);
+    // Oldest first: each rename replaces only the generation it lands on, so a kill between
+    // two leaves all the others.
+    for (int age = kGenerations - 1; age >= 1; --age) {
+        const QString older = generationName(library, age - 1);
+        if (QFileInfo::exists(older))
+            std::rename(QFile::encodeName(older).constData(),
+                        QFile::encodeName(generationName(library, age)).constData());
+    }
+    if (!out.commit())
+        return QStringLiteral("无法保留原资料文件“%1”（%2）").arg(newest, out.errorString());
+    return std::nullopt;
+}
+
+std::optional<QString> replace(const QString& copy, const QString& library) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) QFile::remove(library + suffix);
+    QString error;
+    if (!AtomicFile::replace(copy, library, &error))
+        return QStringLiteral("无法替换“%1”（%2）").arg(library, error);
     return std::nullopt;
 }
 

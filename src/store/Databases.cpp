@@ -3,6 +3,7 @@
 #include "core/Dialogs.h"
 #include "core/ProgramFolder.h"
 #include "store/Schema.h"
+#include "store/UserSchema.h"
 
 #include <QDebug>
 #include <QDir>
@@ -181,6 +182,16 @@ std::optional<QString> Databases::tryOpen(const QString& alias, const Binding& b
             if (!probe.exec()) return damaged(probe.lastError().text());
             if (!probe.next()) return damaged(QStringLiteral("缺少数据表 %1").arg(table));
         }
+    }
+    // The learner's library is brought to this program's version on open; a newer one is
+    // left as it is.
+    if (kind == Schema::Kind::User && binding.access == Access::ReadWrite) {
+        probe.finish();
+        const std::optional<int> version = UserSchema::versionOf(db);
+        if (version && *version > UserSchema::currentVersion())
+            return QStringLiteral("来自更新版本的程序（版本 %1），本程序不能使用它，请先升级程序")
+                .arg(*version);
+        if (const auto problem = UserSchema::upgrade(db)) return *problem;
     }
     return std::nullopt;
 }

@@ -70,7 +70,12 @@ QString QtDialogs::openFile(const FileRequest& r) {
 QString QtDialogs::saveFile(const FileRequest& r) {
     const QString start =
         r.defaultName.isEmpty() ? r.folder : QDir(r.folder).filePath(r.defaultName);
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), r.title, start, r.filter);
+    // A caller that asks its own question about an existing file keeps the dialog from asking
+    // first.
+    const QFileDialog::Options options =
+        r.confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), r.title, start, r.filter,
+                                        nullptr, options);
 }
 
 QString QtDialogs::chooseFolder(const QString& title, const QString& folder) {

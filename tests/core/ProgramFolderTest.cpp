@@ -159,8 +159,8 @@ TEST(ProgramFolder, WritableProgramFolderKeepsEverythingTogether) {
     EXPECT_FALSE(QFileInfo::exists(xdg.data()));
 }
 
-// Killed writers leave "<name>.XXXXXX" beside Config.ini and WZStrList.dat; only those of our
-// own writers, and only old ones, are removed at start.
+// Killed writers leave temporaries beside Config.ini, the library, the backups and the exported
+// files; only those of our own writers, and only old ones, are removed at start.
 TEST(LearnerFiles, StaleTemporariesOfOurWritersAreRemoved) {
     TempProgramFolder folder;
     struct File {
@@ -178,6 +178,22 @@ TEST(LearnerFiles, StaleTemporariesOfOurWritersAreRemoved) {
         {"Data/TempDB.dat-journal", true, false},
         {"Config.ini", true, false},
         {"Data/WZStrList.dat", true, false},
+        {"Config.ini.k3Jd9Q.vtmp", true, true},
+        {"Data/u_Data.dat.restore", true, true},
+        {"Data/u_Data.dat.restore-journal", true, true},
+        {"Data/u_Data.dat.restore.part", true, true},
+        {"Data/u_Data.dat.bak.Qw12er.vtmp-journal", true, true},
+        {"Data/u_Data.dat.bak", true, false},
+        {"Data/u_Data.dat.bak.4", true, false},
+        {"Backup/bk.dat.part", true, true},
+        {"Backup/bk.dat.part-journal", true, true},
+        {"Backup/bk.dat", true, false},
+        {"Backup/notes.part", true, false},
+        {"Music/L1.mp3.aB3dE5.vtmp", true, true},
+        {"Music/L2.mp3.zZ9yY8.vtmp", false, false},
+        {"Music/L1.mp3", true, false},
+        {"Music/L1.mp3.vtmp", true, false},
+        {"Elsewhere/L1.mp3.aB3dE5.vtmp", true, false},  // a folder not named
     };
     for (const File& f : files) {
         const QString path = folder.write(f.name, "x");
@@ -187,10 +203,11 @@ TEST(LearnerFiles, StaleTemporariesOfOurWritersAreRemoved) {
         file.setFileTime(QDateTime::currentDateTime().addSecs(-60),
                          QFileDevice::FileModificationTime);
     }
-    const QStringList removed = LearnerFiles::removeStaleTemporaries();
-    EXPECT_EQ(removed.size(), 2);
+    const QStringList removed =
+        LearnerFiles::removeStaleTemporaries({folder.root() + "Backup", folder.root() + "Music/"});
     for (const File& f : files)
         EXPECT_EQ(QFile::exists(folder.root() + f.name), !f.removed) << f.name;
+    for (const QString& path : removed) EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
 }
 
 TEST(TempSweep, DeletesFilesKeepsFoldersAndWorkingDirectory) {

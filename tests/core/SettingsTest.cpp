@@ -246,7 +246,7 @@ TEST_F(SettingsTest, KilledWriterLeavesOldOrNewFile) {
         EXPECT_TRUE(read == oldValue || read == newValue) << "length " << read.size();
     }
     // What the killed writers left is removed at the next start; Config.ini itself stays.
-    LearnerFiles::removeStaleTemporaries(0);
+    LearnerFiles::removeStaleTemporaries({}, 0);
     EXPECT_EQ(QDir(folder.root()).entryList(QDir::Files), QStringList{"Config.ini"});
     EXPECT_EQ(settings.readString("Big", "Value", "").size(), 200000);
 }

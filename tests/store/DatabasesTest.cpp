@@ -1,6 +1,7 @@
 #include "store/Databases.h"
 #include "store/Query.h"
 #include "store/Schema.h"
+#include "store/UserSchema.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempProgramFolder.h"
 
@@ -173,6 +174,69 @@ TEST_F(DatabasesTest, DamagedProgressStoreIsSetAsideAndMadeAfresh) {
         QFile bad(path + ".bad");
         ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
         EXPECT_EQ(bad.readAll(), c.bytes) << "the damaged file is kept as it was";
+    }
+}
+
+// The learner's library is brought to the program's version when it is opened; a file from a
+// newer program is refused, said once, and left byte for byte as it was.
+TEST_F(DatabasesTest, LearnersLibraryIsUpgradedOnOpenAndANewerOneRefused) {
+    const struct {
+        const char* name;
+        int storedVersion;  // 0: unversioned
+        bool opens;
+        int versionAfter;
+    } cases[] = {
+        {"unversioned", 0, true, UserSchema::currentVersion()},
+        {"version 1", 1, true, UserSchema::currentVersion()},
+        {"current", UserSchema::currentVersion(), true, UserSchema::currentVersion()},
+        {"newer", UserSchema::currentVersion() + 1, false, UserSchema::currentVersion() + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString relative = QString("Data/%1.dat").arg(c.name);
+        makeCatalogue(relative, Schema::Kind::User);
+        Databases::instance().bind("Build", relative, Databases::Access::Create);
+        {
+            QSqlDatabase db = Databases::instance().database("Build");
+            if (c.storedVersion > 1) {
+                EXPECT_FALSE(UserSchema::upgrade(db).has_value());
+            }
+            QSqlQuery(db).exec(QString("PRAGMA user_version = %1").arg(c.storedVersion));
+        }
+        Databases::instance().release("Build");
+        QFile file(folder.root() + relative);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        dialogs.clear();
+
+        Databases::instance().bind("User_Data", relative, Databases::Access::ReadWrite);
+        for (int attempt = 0; attempt < 2; ++attempt)
+            EXPECT_EQ(Databases::instance().database("User_Data").isOpen(), c.opens);
+        Databases::instance().release("User_Data");
+
+        QSqlDatabase probe = QSqlDatabase::addDatabase("QSQLITE", "probe");
+        probe.setDatabaseName(folder.root() + relative);
+        ASSERT_TRUE(probe.open());
+        QSqlQuery version("PRAGMA user_version", probe);
+        ASSERT_TRUE(version.next());
+        EXPECT_EQ(version.value(0).toInt(), c.versionAfter);
+        // The older files got the later steps' tables (the others were made with them).
+        EXPECT_TRUE(
+            QSqlQuery("SELECT 1 FROM sqlite_master WHERE name = 'ReviewCard'", probe).next());
+        version.finish();
+        probe.close();
+        probe = {};
+        QSqlDatabase::removeDatabase("probe");
+        if (c.opens) {
+            EXPECT_TRUE(dialogs.asked().empty());
+        } else {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), before);
+            ASSERT_EQ(dialogs.asked().size(), 1u);
+            EXPECT_TRUE(dialogs.asked()[0].message.text.contains("来自更新版本的程序"))
+                << dialogs.asked()[0].message.text.toStdString();
+        }
     }
 }
 

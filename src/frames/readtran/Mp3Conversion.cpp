@@ -16,8 +16,7 @@ Result convert(const QString& sound, const QString& mp3, const std::function<voi
     AudioFileReader reader;
     if (!reader.open(sound)) {
         reader.close();
-        writer.close();
-        QFile::remove(mp3);
+        writer.discard();
         return Result::ReaderError;
     }
     writer.setInputFormat(reader.sampleRate(), reader.channels());
@@ -38,11 +37,13 @@ Result convert(const QString& sound, const QString& mp3, const std::function<voi
     // A decode failure part-way shows as an early end with the reader's error set.
     if (result == Result::Done && reader.hasError()) result = Result::ReaderError;
     reader.close();
-    writer.close();
     if (result == Result::WriterError || result == Result::ReaderError) {
-        QFile::remove(mp3);
+        writer.discard();
         return result;
     }
+    // The MP3 appears under its name only when it is whole.
+    writer.close();
+    if (writer.hasError()) return Result::WriterError;
     QFile::remove(sound);
     return result;
 }

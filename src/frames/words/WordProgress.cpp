@@ -1,12 +1,12 @@
 #include "frames/words/WordProgress.h"
 
+#include "core/AtomicFile.h"
 #include "core/Dialogs.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
 #include "store/WorkingTable.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -28,10 +28,10 @@ WordProgress::WordProgress(Frame frame, Settings& settings, Dialogs& dialogs)
                                            : QStringLiteral("UnFinishedWord2")) {}
 
 void WordProgress::reset(bool recordToo) {
-    settings_.writeInteger(section_, "UnfinishedWZ", 1);
-    settings_.writeInteger(section_, "FinishProgress", 0);
-    settings_.writeInteger(section_, "ResidualRecordCount", 0);
-    if (recordToo) settings_.writeInteger(section_, "RecordWZ", 0);
+    QList<std::pair<QString, int>> keys = {
+        {"UnfinishedWZ", 1}, {"FinishProgress", 0}, {"ResidualRecordCount", 0}};
+    if (recordToo) keys.append({"RecordWZ", 0});
+    settings_.writeIntegers(section_, keys);
 }
 
 WordProgress::Resume WordProgress::check(int mode, WorkingTable& table) {
@@ -70,34 +70,35 @@ void WordProgress::save(int mode, const WorkingTable& table, const QList<int>* q
     static constexpr int kNextReview[] = {0, 2, 3, 1};
     if (mode < 1 || mode > (learning ? 4 : 3)) return;
     const int count = table.recordCount();
-    settings_.writeInteger(section_, "UnfinishedWZ", mode);
     if (count <= 0) {
-        settings_.writeInteger(section_, "UnfinishedWZ",
-                               learning ? kNextLearning[mode] : kNextReview[mode]);
-        settings_.writeInteger(section_, "FinishProgress", 0);
-        settings_.writeInteger(section_, "ResidualRecordCount", 0);
+        settings_.writeIntegers(
+            section_, {{"UnfinishedWZ", learning ? kNextLearning[mode] : kNextReview[mode]},
+                       {"FinishProgress", 0},
+                       {"ResidualRecordCount", 0}});
         return;
     }
-    settings_.writeInteger(section_, "FinishProgress", 1);
-    if (learning && mode == 2) {
-        settings_.writeInteger(section_, "RecordWZ", table.recNo());
-    } else if (!learning && mode == 2) {
-        settings_.writeInteger(section_, "ResidualRecordCount", queue ? int(queue->size()) : 0);
-    } else {
-        settings_.writeInteger(section_, "ResidualRecordCount", count);
-    }
-    if (!table.isOpen()) return;
-    table.saveTo(kDatabase, savedTable_);
-    if (!learning && mode == 2 && queue) writeQueue(*queue);
+    // The keys promise the saved table: the promise of an earlier drill is withdrawn before its
+    // table is overwritten and the new one is made only once the table (and queue) are
+    // written, so a crash in between never pairs keys of one drill with the table of another.
+    if (settings_.readInteger(section_, "FinishProgress", 0) != 0)
+        settings_.writeInteger(section_, "FinishProgress", 0);
+    if (!table.isOpen() || !table.saveTo(kDatabase, savedTable_)) return;
+    if (!learning && mode == 2 && queue && !writeQueue(*queue)) return;
+    QList<std::pair<QString, int>> keys = {{"UnfinishedWZ", mode}};
+    if (learning && mode == 2)
+        keys.append({"RecordWZ", table.recNo()});
+    else if (!learning && mode == 2)
+        keys.append({"ResidualRecordCount", queue ? int(queue->size()) : 0});
+    else
+        keys.append({"ResidualRecordCount", count});
+    keys.append({"FinishProgress", 1});
+    settings_.writeIntegers(section_, keys);
 }
 
 bool WordProgress::writeQueue(const QList<int>& queue) {
     QByteArray text;
     for (int recNo : queue) text += QByteArray::number(recNo) + "\r\n";
-    QSaveFile file(queuePath());
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(text);
-    return file.commit();
+    return writeFileAtomically(queuePath(), text);
 }
 
 std::optional<QList<int>> WordProgress::readQueue() {

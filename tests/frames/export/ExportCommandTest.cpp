@@ -4,11 +4,18 @@
 
 #include "ExportCommand.h"
 #include "audio/AudioStream.h"
+#include "core/AtomicFile.h"
 #include "store/Databases.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTextStream>
+#include <QThread>
+#include <map>
 
 namespace {
 
@@ -80,6 +87,52 @@ TEST_F(ExportCommandTest, WritesEveryLessonOfABookWithTheGivenOptions) {
     QFile text(out + "/西班牙语会话-句子/问候-情景会话.lrc");
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
     EXPECT_TRUE(text.readAll().contains("]\xA8Qu\x82 tal?\r\n"));
+}
+
+// Killed at any moment over an earlier export, the exporter leaves each file complete: the
+// earlier one or the new one (the same bytes here), never a torn or missing one.
+TEST_F(ExportCommandTest, KilledExportLeavesOnlyCompleteFiles) {
+    for (const QStringList& args : {QStringList{"-o", out, "--in-order", "现代西班牙语"},
+                                    QStringList{"-o", out, "--in-order", "-t", "西班牙语会话"}})
+        ASSERT_EQ(run(args), 0) << errors.toStdString();
+    std::map<QString, QByteArray> complete;
+    QDirIterator files(out, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        complete[path] = f.readAll();
+    }
+    ASSERT_EQ(complete.size(), 4u);  // two lessons, MP3 and LRC each
+    const QString child = QCoreApplication::applicationDirPath() + "/export_child";
+    for (int trial = 0; trial < 20; ++trial) {
+        QProcess process;
+        process.start(child, {folder.root(), out});
+        ASSERT_TRUE(process.waitForStarted());
+        QThread::msleep(60 + 37 * trial);
+        ASSERT_EQ(process.state(), QProcess::Running) << process.readAllStandardError().data();
+        process.kill();  // SIGKILL
+        process.waitForFinished();
+        QStringList seen;
+        QDirIterator after(out, QDir::Files, QDirIterator::Subdirectories);
+        while (after.hasNext()) {
+            const QString path = after.next();
+            if (AtomicFile::isTemporaryName(QFileInfo(path).fileName())) continue;
+            seen << path;
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), complete[path])
+                << "trial " << trial << ": " << path.toStdString();
+        }
+        EXPECT_EQ(seen.size(), 4) << "trial " << trial;
+    }
+    // The temporaries the kills left go at the next start.
+    for (const QString& sub : QDir(out).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        AtomicFile::removeStale(out + "/" + sub, 0);
+    QDirIterator left(out, QDir::Files, QDirIterator::Subdirectories);
+    int count = 0;
+    while (left.hasNext()) left.next(), ++count;
+    EXPECT_EQ(count, 4);
 }
 
 TEST(ExportCommandHelp, PrintsTheOptions) {

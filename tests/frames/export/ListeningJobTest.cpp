@@ -1,4 +1,5 @@
 #include "ExportTestSupport.h"
+#include "support/FileSizeLimit.h"
 
 #include "audio/AudioStream.h"
 #include "components/ExportNaming.h"
@@ -8,8 +9,10 @@
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -304,6 +307,37 @@ TEST_F(JobTest, OutputThatCannotBeCreatedIsReported) {
     const ListeningOutcome outcome = run(request({1, 1, 1, true, false}));
     EXPECT_EQ(outcome.end, End::CreateFailed);
     EXPECT_FALSE(outcome.lyricsSaved);
+}
+
+// A disk that fills up mid-file: neither file of the run appears and an earlier export of
+// the lesson stays as it was.
+TEST_F(JobTest, FailedWriteLeavesNoFinishedLookingFile) {
+    const ListeningRequest s = request({1, 1, 1, true, false});
+    const QString folder = QFileInfo(s.mp3Path).absolutePath();
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "over an earlier export" : "first export");
+        QDir(folder).removeRecursively();
+        QStringList before;
+        QByteArray mp3, lrc;
+        if (earlier) {
+            ASSERT_EQ(run(s).end, End::Finished);
+            mp3 = readAll(s.mp3Path);
+            lrc = readAll(s.lrcPath);
+            before = QDir(folder).entryList(QDir::Files);
+        }
+        ListeningOutcome outcome;
+        {
+            FileSizeLimit full(4096);
+            outcome = run(s);
+        }
+        EXPECT_EQ(outcome.end, End::WriteFailed);
+        EXPECT_FALSE(outcome.lyricsSaved);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), before);
+        if (earlier) {
+            EXPECT_EQ(readAll(s.mp3Path), mp3);
+            EXPECT_EQ(readAll(s.lrcPath), lrc);
+        }
+    }
 }
 
 TEST(ExportNaming, NamesStayInsideTheOutputFolder) {

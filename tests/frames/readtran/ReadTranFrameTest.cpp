@@ -11,6 +11,7 @@
 #include "frames/readtran/ReadTranText.h"
 #include "frames/readtran/TReadTranFrame.h"
 #include "frames/readtran/TranslationClient.h"
+#include "support/FileSizeLimit.h"
 #include "widgets/Fonts.h"
 
 #include <gtest/gtest.h>
@@ -442,6 +443,20 @@ TEST(Mp3Conversion, FailuresLeaveNoHalfWrittenMp3) {
     QDir().mkpath(folder.root() + "taken.mp3");
     EXPECT_EQ(Mp3Conversion::convert(junk, folder.root() + "taken.mp3", {}, {}),
               Mp3Conversion::Result::WriterError);
+
+    // A disk that fills up mid-way: no MP3 (nor its temporary) and the sound is kept.
+    Pcm tone;
+    tone.rate = 22050;
+    tone.channels = 1;
+    tone.samples.assign(3 * 22050, 0.2f);
+    const QString wav = folder.root() + "reading.wav";
+    ASSERT_TRUE(pcm::writeWav(wav, tone));
+    {
+        FileSizeLimit full(8 * 1024);
+        EXPECT_EQ(Mp3Conversion::convert(wav, mp3, {}, {}), Mp3Conversion::Result::WriterError);
+    }
+    EXPECT_TRUE(QFile::exists(wav));
+    EXPECT_TRUE(QDir(folder.root()).entryList({"out.mp3*"}, QDir::Files).isEmpty());
 }
 
 #include "ReadTranFrameTest.moc"

@@ -8,8 +8,14 @@
 #include "store/WorkingTable.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QThread>
 
 namespace {
 
@@ -142,6 +148,44 @@ TEST_F(WordLessonTest, FinishedDrillOpensTheNextModeNextTime) {
     EXPECT_EQ(settings->readInteger("WordSteno", "FinishProgress", -1), 0);
     progress.save(1, table);  // browse saves nothing
     EXPECT_EQ(settings->readInteger("WordSteno", "UnfinishedWZ", -1), 4);
+}
+
+// Killed at any moment while saving, the keys never promise a table other than the saved one:
+// either no drill is promised or the count matches the saved table.
+TEST_F(WordLessonTest, KilledSaveLeavesKeysAndSavedTableInAgreement) {
+    Databases::instance().release("UnFinishedDB");
+    const QString child = QCoreApplication::applicationDirPath() + "/progress_child";
+    int promised = 0;
+    for (int trial = 0; trial < 20; ++trial) {
+        QProcess process;
+        process.start(child, {fx.folder.root()});
+        ASSERT_TRUE(process.waitForStarted());
+        ASSERT_TRUE(process.waitForReadyRead(20000)) << process.readAllStandardError().data();
+        QThread::msleep(5 + 13 * trial);
+        process.kill();  // SIGKILL
+        process.waitForFinished();
+
+        Settings written(fx.folder.root() + "Config.ini");
+        if (written.readInteger("WordSteno", "FinishProgress", 0) != 1) continue;
+        ++promised;
+        const int count = written.readInteger("WordSteno", "ResidualRecordCount", -1);
+        int saved = -1;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "saved");
+            db.setDatabaseName(QDir(fx.folder.root())
+                                   .filePath(QFile::exists(fx.folder.root() + "data/TempDB.dat")
+                                                 ? "data/TempDB.dat"
+                                                 : "Data/TempDB.dat"));
+            db.setConnectOptions("QSQLITE_OPEN_READONLY");
+            if (db.open()) {
+                QSqlQuery q("SELECT count(*) FROM UnFinishedWord1", db);
+                if (q.next()) saved = q.value(0).toInt();
+            }
+        }
+        QSqlDatabase::removeDatabase("saved");
+        EXPECT_EQ(count, saved) << "trial " << trial;
+    }
+    EXPECT_GT(promised, 0) << "no kill landed after a finished save";
 }
 
 TEST_F(WordLessonTest, ListenChooseQueueFile) {
