@@ -319,6 +319,16 @@ TEST_F(BackupRestoreTest, RestoreRefusesAnyFileNotShapedAsThisProgramsLibrary) {
     for (const auto& r : raw)
         expectUntouched(fx.folder.write("Backup/" + QString(r.name), r.bytes), r.bytes,
                         "资料没有改动");
+    // Files made by hand outside the program: a trigger that empties the sentences on the next
+    // import, and the right table names with unusable columns.
+    const QString hostile = qEnvironmentVariable("VOCALO_FIXTURES") + "/restore/";
+    for (const char* name : {"trigger.dat", "wrongcols.dat"}) {
+        QFile file(hostile + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        const QByteArray bytes = file.readAll();
+        expectUntouched(fx.folder.write("Backup/hostile-" + QString(name), bytes), bytes,
+                        "资料没有改动");
+    }
 }
 
 TEST_F(BackupRestoreTest, OlderAndWalBackupsAreRestoredAsCurrentRollbackJournalFiles) {

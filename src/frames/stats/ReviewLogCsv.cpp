@@ -1,7 +1,8 @@
 #include "frames/stats/ReviewLogCsv.h"
 
+#include "core/AtomicFile.h"
+
 #include <QDateTime>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -34,8 +35,8 @@ QString bookKey(const QString& file, int kind) {
 Result write(QSqlDatabase& db, const QString& path, const QHash<QString, QString>& bookNames,
              const StoreKeys::FieldKeys& keys) {
     Result result;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    AtomicFile file(path);
+    if (!file.open()) {
         result.error = QStringLiteral("无法写入文件“%1”（%2）").arg(path, file.errorString());
         return result;
     }
@@ -53,7 +54,7 @@ Result write(QSqlDatabase& db, const QString& path, const QHash<QString, QString
         const bool noLog = !db.tables().contains(QStringLiteral("ReviewLog"));
         if (!noLog) {
             result.error = QStringLiteral("读取复习记录出错（%1）").arg(q.lastError().text());
-            file.cancelWriting();
+            file.discard();
             return result;
         }
     }
@@ -84,11 +85,11 @@ Result write(QSqlDatabase& db, const QString& path, const QHash<QString, QString
         out += "\r\n";
         ++result.rows;
         if (out.size() > (1 << 20)) {
-            if (file.write(out) != out.size()) break;
+            if (!file.write(out)) break;
             out.clear();
         }
     }
-    if (file.write(out) != out.size() || !file.commit()) {
+    if (!file.write(out) || !file.commit()) {
         result.error = QStringLiteral("无法写入文件“%1”（%2）").arg(path, file.errorString());
         result.rows = 0;
     }

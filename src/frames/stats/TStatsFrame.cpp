@@ -1,5 +1,7 @@
 #include "frames/stats/TStatsFrame.h"
 
+#include "core/AtomicFile.h"
+
 #include "components/ShellState.h"
 #include "core/Dialogs.h"
 #include "core/Settings.h"
@@ -9,6 +11,7 @@
 #include "widgets/SkinManager.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
@@ -18,7 +21,6 @@
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QSaveFile>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QToolTip>
@@ -384,13 +386,15 @@ void TStatsFrame::exportImageClick() {
                                   QFileInfo(path).absolutePath());
     onHover(QString());
     const QPixmap picture = view_->grab();
-    QSaveFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit();
+    QByteArray png;
+    QBuffer buffer(&png);
+    QString error;
+    const bool ok = buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG") &&
+                    writeFileAtomically(path, png, &error);
     context_.dialogs.message(
         {QStringLiteral("提示"),
          ok ? QStringLiteral("图表已保存到“%1”。").arg(QDir::toNativeSeparators(path))
-            : QStringLiteral("无法保存图片“%1”（%2）")
-                  .arg(QDir::toNativeSeparators(path), file.errorString()),
+            : QStringLiteral("无法保存图片“%1”（%2）").arg(QDir::toNativeSeparators(path), error),
          ok ? Dialogs::Icon::Information : Dialogs::Icon::Error, Dialogs::Ok, false});
 }
 
