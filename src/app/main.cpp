@@ -1,6 +1,7 @@
 #include "frames/docs/DocFrames.h"
 #include "frames/export/ExportFrames.h"
 #include "frames/library/LibraryFrames.h"
+#include "frames/review/ReviewFrames.h"
 #include "frames/readtran/ReadTranFrames.h"
 #include "frames/speaking/SpeakingFrames.h"
 #include "frames/sentences/SentenceFrames.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     registerSpeakingFrames();
     registerSentenceFrames();
     registerGameFrames();
+    registerReviewFrames();
     auto program = startProgram(true);
     program->main->show();
     return QApplication::exec();

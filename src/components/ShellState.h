@@ -23,7 +23,8 @@ enum Module {
     GameFrame1 = 12,
     GameFrame2 = 13,
     UserWordFrame = 14,
-    UserSentenceFrame = 15
+    UserSentenceFrame = 15,
+    ReviewFrame = 16
 };
 }  // namespace Shell
 
@@ -31,7 +32,7 @@ enum Module {
 // flag, the reading speed, the hint counter, and what a finished clip does in each module.
 class ShellState {
   public:
-    // The module shown: 0 the first page, 1..15 the frames and the mini window.
+    // The module shown: 0 the first page, 1..16 the frames and the mini window.
     int currentModule() const { return module_; }
     void setCurrentModule(int module) { module_ = module; }
 

@@ -70,6 +70,10 @@ QByteArray ReviewItems::clip(const ReviewItem& item) const {
 
 namespace review {
 
+void ReviewItems::release() {
+    for (const QString& alias : std::as_const(aliases_)) Databases::instance().release(alias);
+}
+
 QStringList ReviewItems::others(const ReviewItem& item, int count) const {
     const bool word = item.table == QLatin1String("TB_Word");
     const QString field = word ? QStringLiteral("DanCi") : QStringLiteral("JuZi");

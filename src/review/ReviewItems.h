@@ -34,6 +34,8 @@ class ReviewItems {
     std::optional<ReviewItem> resolve(const CardKey& key);
     // The item's Spanish clip (empty when it has none).
     QByteArray clip(const ReviewItem& item) const;
+    // Closes the books opened for the cards (the learner's library stays as it is).
+    void release();
     // Up to count other items of the same book, in clear text, to choose among.
     QStringList others(const ReviewItem& item, int count) const;
 
