@@ -35,7 +35,7 @@ void ReviewRecorder::verdict(const ReviewVerdict& v) {
     const qint64 at = now_();
     const Fsrs fsrs(paramsFrom(settings_));
     if (!store_.grade(*key, gradeFor(v.source, v.facts), v.source, at, fsrs)) {
-        qWarning("review: the verdict could not be saved");
+        qWarning("review: the verdict could not be saved: %s", qPrintable(store_.lastError()));
         return;
     }
     CardKey other = *key;

@@ -24,7 +24,7 @@ void ReviewSession::start(qint64 now, int newLimit) {
     queue_.clear();
     skipped_.clear();
     const std::vector<Card> ordered = sessionOrder(
-        store_.dueCards(now), newLimit > 0 ? store_.newCards(newLimit) : std::vector<Card>{},
+        store_.dueOrder(now), newLimit > 0 ? store_.newCards(newLimit) : std::vector<Card>{},
         newLimit, now, fsrs_);
     queue_.assign(ordered.begin(), ordered.end());
 }
@@ -32,17 +32,19 @@ void ReviewSession::start(qint64 now, int newLimit) {
 std::optional<ReviewSession::Question> ReviewSession::next(qint64 now) {
     for (int pass = 0; pass < 2; ++pass) {
         while (!queue_.empty()) {
-            Card card = queue_.front();
+            const qint64 id = queue_.front().id;
             queue_.pop_front();
-            if (std::optional<ReviewItem> item = items_.resolve(card.key)) {
-                return Question{std::move(card), std::move(*item)};
-            }
-            skipped_.insert(card.id);
+            // The queue holds what orders the due cards; the rest is read when one is asked.
+            std::optional<Card> card = store_.card(id);
+            if (!card) continue;
+            if (std::optional<ReviewItem> item = items_.resolve(card->key))
+                return Question{std::move(*card), std::move(*item)};
+            skipped_.insert(id);
         }
         if (pass == 1) break;
         // Cards graded this sitting whose next step has come due are asked again.
         std::vector<Card> again;
-        for (Card& c : store_.dueCards(now))
+        for (Card& c : store_.dueOrder(now))
             if (!skipped_.contains(c.id)) again.push_back(std::move(c));
         const std::vector<Card> ordered = sessionOrder(std::move(again), {}, 0, now, fsrs_);
         queue_.assign(ordered.begin(), ordered.end());

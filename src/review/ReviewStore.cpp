@@ -86,7 +86,8 @@ std::optional<Card> ReviewStore::grade(const CardKey& key, Grade g, Source sourc
     if (open()) return std::nullopt;
     QSqlDatabase d = db();
     if (!d.transaction()) return std::nullopt;
-    auto failed = [&d]() -> std::optional<Card> {
+    auto failed = [this, &d]() -> std::optional<Card> {
+        lastError_ = d.lastError().text();
         d.rollback();
         return std::nullopt;
     };
@@ -170,12 +171,40 @@ std::vector<Card> ReviewStore::cards(const QString& where, const QVariantList& p
     return out;
 }
 
-std::vector<Card> ReviewStore::dueCards(qint64 now) {
-    return cards(QStringLiteral("Due <= ? AND State <> 0"), {now});
+std::vector<Card> ReviewStore::dueOrder(qint64 now) {
+    std::vector<Card> out;
+    if (open()) return out;
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    q.prepare(
+        QStringLiteral("SELECT ID, Due, Stability, LastReview FROM ReviewCard "
+                       "WHERE Due <= ? AND State <> 0"));
+    q.addBindValue(now);
+    if (!q.exec()) return out;
+    while (q.next()) {
+        Card c;
+        c.id = q.value(0).toLongLong();
+        c.memory.state = CardState::Review;
+        c.memory.due = q.value(1).toLongLong();
+        c.memory.stability = q.value(2).toDouble();
+        if (!q.value(3).isNull()) c.memory.lastReview = q.value(3).toLongLong();
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::optional<Card> ReviewStore::card(qint64 id) {
+    std::vector<Card> found = cards(QStringLiteral("ID = ?"), {id});
+    if (found.empty()) return std::nullopt;
+    return found.front();
 }
 
 std::vector<Card> ReviewStore::newCards(int limit) {
-    return cards(QStringLiteral("State = 0 ORDER BY Added, ID LIMIT ?"), {limit});
+    // A card is new until its first grade gives it a due time, so Due = 0 finds them by index;
+    // IDs follow the order they were added in.
+    return cards(QStringLiteral("ID IN (SELECT ID FROM ReviewCard WHERE Due = 0 AND State = 0 "
+                                "ORDER BY ID LIMIT ?) ORDER BY ID"),
+                 {limit});
 }
 
 DayFigures ReviewStore::figures(qint64 from, qint64 to) {

@@ -35,9 +35,14 @@ class ReviewStore {
     std::optional<Card> find(const CardKey& key);
     // Cards reviewed before and due by `now` (new cards are not due).
     int dueCount(qint64 now);
-    std::vector<Card> dueCards(qint64 now);
+    // The due cards with only what orders them (ID, Due, Stability, LastReview), read from an
+    // index; card() reads the rest.
+    std::vector<Card> dueOrder(qint64 now);
+    std::optional<Card> card(qint64 id);
     // New cards, oldest first.
     std::vector<Card> newCards(int limit);
+    // What went wrong in the last call that failed.
+    const QString& lastError() const { return lastError_; }
     // Reviews logged in [from, to).
     DayFigures figures(qint64 from, qint64 to);
 
@@ -46,6 +51,7 @@ class ReviewStore {
     std::vector<Card> cards(const QString& where, const QVariantList& params);
 
     QString alias_;
+    QString lastError_;
 };
 
 }  // namespace review
