@@ -83,9 +83,15 @@ std::optional<Card> ReviewStore::find(const CardKey& key) {
 
 std::optional<Card> ReviewStore::grade(const CardKey& key, Grade g, Source source, qint64 now,
                                        const Fsrs& fsrs) {
-    if (open()) return std::nullopt;
+    if (const std::optional<QString> problem = open()) {
+        lastError_ = *problem;
+        return std::nullopt;
+    }
     QSqlDatabase d = db();
-    if (!d.transaction()) return std::nullopt;
+    if (!d.transaction()) {
+        lastError_ = d.lastError().text();
+        return std::nullopt;
+    }
     auto failed = [this, &d]() -> std::optional<Card> {
         lastError_ = d.lastError().text();
         d.rollback();
