@@ -80,7 +80,8 @@ void makeLibrary() {
             q.addBindValue(fresh ? 0.0 : stability);
             q.addBindValue(fresh ? 0.0 : 1 + random.bounded(9.0));
             q.addBindValue(fresh ? 0 : 1 + random.bounded(20));
-            q.addBindValue(fresh ? QVariant() : QVariant(due - qint64(stability) * kDay));
+            const qint64 last = std::min(due - qint64(stability) * kDay, kNow - kDay);
+            q.addBindValue(fresh ? QVariant() : QVariant(last));
             q.addBindValue(kNow - 400 * kDay);
             q.exec();
         }

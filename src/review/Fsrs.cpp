@@ -196,8 +196,10 @@ void Fsrs::applySteps(CardMemory& next, const CardMemory& current, Grade g, Card
 }
 
 CardMemory Fsrs::next(const CardMemory& card, std::int64_t now, Grade grade) const {
-    const int elapsed =
-        card.state != CardState::New && card.lastReview ? utcDayDiff(*card.lastReview, now) : 0;
+    // A review dated before the last one (the clock was set back) counts as the same day.
+    const int elapsed = card.state != CardState::New && card.lastReview
+                            ? std::max(0, utcDayDiff(*card.lastReview, now))
+                            : 0;
     CardMemory next = card;
     next.lastReview = now;
     next.reps = card.reps + 1;

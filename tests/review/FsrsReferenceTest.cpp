@@ -2,6 +2,7 @@
 #include "review/Fsrs.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 
 namespace {
 
@@ -57,6 +58,10 @@ TEST(FsrsReference, StatesFollowStepsAndLapses) {
     EXPECT_EQ(c.state, review::CardState::Relearning);
     EXPECT_EQ(c.lapses, 1);
     EXPECT_EQ(c.reps, 3);
+    // The clock set back before the last review: a same-day review, not a broken memory.
+    const CardMemory back = fsrs.next(c, *c.lastReview - 86400 * 3, review::Grade::Good);
+    EXPECT_TRUE(std::isfinite(back.stability) && back.stability > 0);
+    EXPECT_TRUE(std::isfinite(back.difficulty));
     EXPECT_GT(fsrs.retrievability(c, c.due + 86400 * 30), 0.0);
     EXPECT_LT(fsrs.retrievability(c, c.due + 86400 * 30), fsrs.retrievability(c, c.due + 86400));
 }
