@@ -2,6 +2,7 @@
 #include "frames/export/ExportFrames.h"
 #include "frames/games/GameFrames.h"
 #include "frames/library/LibraryFrames.h"
+#include "frames/review/ReviewFrames.h"
 #include "frames/readtran/ReadTranFrames.h"
 #include "frames/sentences/SentenceFrames.h"
 #include "frames/speaking/SpeakingFrames.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     registerSpeakingFrames();
     registerSentenceFrames();
     registerGameFrames();
+    registerReviewFrames();
     registerStatsFrames();
     auto program = startProgram(true);
     program->main->show();

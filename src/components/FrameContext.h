@@ -7,6 +7,9 @@ class Recorder;
 class Settings;
 class ShellHost;
 class ShellState;
+namespace review {
+class ReviewSink;
+}
 
 // Everything a frame (and every page, drill and dialog it owns) uses of the program, handed in at
 // creation. The shell makes one for the run; a test makes one of doubles.
@@ -18,4 +21,6 @@ struct FrameContext {
     ClipRoutine& clips;
     ShellState& state;
     ShellHost& host;
+    // Where judged verdicts go for the daily review; none in contexts that do not schedule.
+    review::ReviewSink* review = nullptr;
 };

@@ -24,6 +24,7 @@ enum Module {
     GameFrame2 = 13,
     UserWordFrame = 14,
     UserSentenceFrame = 15,
+    ReviewFrame = 16,
     StatsFrame = 17
 };
 }  // namespace Shell
@@ -32,7 +33,7 @@ enum Module {
 // flag, the reading speed, the hint counter, and what a finished clip does in each module.
 class ShellState {
   public:
-    // The module shown: 0 the first page, 1..15 the frames and the mini window.
+    // The module shown: 0 the first page, 1..16 the frames and the mini window.
     int currentModule() const { return module_; }
     void setCurrentModule(int module) { module_ = module; }
 

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QStaticText>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 
@@ -89,6 +90,8 @@ QLabel* FirstPage::contactLine(const char* name, const QString& text, QRect plac
         connect(label, &QLabel::linkActivated, this, [this](const QString& link) {
             if (link == QStringLiteral("help:")) {
                 emit helpRequested();
+            } else if (link == QStringLiteral("review:")) {
+                emit reviewRequested();
             } else {
                 QDesktopServices::openUrl(QUrl(link));
             }
@@ -113,6 +116,12 @@ void FirstPage::setContacts(const QString& homePage, const QString& feedbackLink
                     line(QStringLiteral("技术支持："), QStringLiteral("help:"),
                          QStringLiteral("打开软件帮助"), kLineGap),
                 QRect(20, 548, 766, 72));
+}
+
+void FirstPage::setReviewDue(int count) {
+    contactLine("ReviewDueLabel",
+                QStringLiteral("<a href=\"review:\">今日复习：%1</a>").arg(std::max(count, 0)),
+                QRect(20, 104, 766, 24));
 }
 
 void FirstPage::setTitleShadow(const QColor& color) {

@@ -33,10 +33,13 @@ class FirstPage : public QWidget {
     // The contact lines: the home page, the feedback mail link and the help as support; they
     // appear once set (the main window sets them when it is first shown).
     void setContacts(const QString& homePage, const QString& feedbackLink);
+    // "今日复习：N" under the title, a link to the daily review.
+    void setReviewDue(int count);
 
   signals:
     void chosen(int choice);
     void helpRequested();
+    void reviewRequested();
 
   private:
     QLabel* contactLine(const char* name, const QString& text, QRect place,

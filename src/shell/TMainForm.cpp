@@ -10,9 +10,11 @@
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
 #include "core/TextHelpers.h"
+#include "review/ReviewRecorder.h"
 #include "shell/CatalogueMenus.h"
 #include "shell/FirstPage.h"
 #include "shell/HelpViewer.h"
+#include "shell/ReviewDueCount.h"
 #include "shell/TAboutForm.h"
 #include "shell/TBarFrame.h"
 #include "shell/TFullScreenForm.h"
@@ -28,6 +30,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
@@ -58,6 +61,7 @@ constexpr NavEntry kNavigation[] = {
     {1, "单词复习", Act::Frame, Shell::WordFrame02, true, true},
     {1, "迷你单词", Act::Mini, Shell::MiniWord, true, true},
     {1, "朗读句子", Act::Frame, Shell::TextFrame01, true, true},
+    {1, "今日复习", Act::Frame, Shell::ReviewFrame, true, true},
     {1, "学习统计", Act::Frame, Shell::StatsFrame, true, true},
     {2, "语音复读", Act::Frame, Shell::VoiceRepeatFrame, true, true},
     {2, "MP3制作", Act::Frame, Shell::VoiceOutFrame, true, true},
@@ -100,6 +104,9 @@ TMainForm::TMainForm(TAboutForm& hub, QWidget* parent)
                hub.clips(),
                hub.state(),
                *this},
+      review_(std::make_unique<review::ReviewRecorder>("User_Data", hub.settings())),
+      reviewDue_(new ReviewDueCount(
+          "User_Data", [] { return QDateTime::currentSecsSinceEpoch(); }, this)),
       nav_(new NavigationBar),
       workArea_(new QWidget),
       firstPage_(new FirstPage(workArea_)),
@@ -158,6 +165,14 @@ TMainForm::TMainForm(TAboutForm& hub, QWidget* parent)
     connect(catalogue_, &CatalogueMenus::userGroupPicked, this, &TMainForm::onUserGroupPicked);
     connect(firstPage_, &FirstPage::chosen, this, &TMainForm::firstPageChoice);
     connect(firstPage_, &FirstPage::helpRequested, this, [this] { openHelp(); });
+    context_.review = review_.get();
+    connect(review_.get(), &review::ReviewRecorder::changed, reviewDue_, &ReviewDueCount::refresh);
+    connect(reviewDue_, &ReviewDueCount::changed, this, [this](int n) {
+        reviewLabel_->setText(ReviewDueCount::caption(n));
+        firstPage_->setReviewDue(n);
+    });
+    connect(firstPage_, &FirstPage::reviewRequested, this, [this] { firstPageChoice(6); });
+    reviewDue_->refresh();
 
     setupTimer(timerJS_, "Timer_JS", 100, false);
     setupTimer(firstPageTSTimer_, "FirstPageTS_Timer", 1000, true);
@@ -263,6 +278,9 @@ void TMainForm::buildStatusBar() {
     timeLabel_ = new QLabel(TextHelpers::studyTime(0));
     timeLabel_->setObjectName(QStringLiteral("StatusTime"));
     panel(timeLabel_, 125);
+    reviewLabel_ = new QLabel(ReviewDueCount::caption(0));
+    reviewLabel_->setObjectName(QStringLiteral("StatusReview"));
+    panel(reviewLabel_, 110);
 
     const auto button = [this, panel](const char* name, const char* caption, const char* tip,
                                       int width) {
@@ -439,8 +457,8 @@ void TMainForm::firstPageChoice(int choice) {
 void TMainForm::ButtonClickTimerTimer() {
     buttonClickTimer_.stop();
     if (!groupFrame_) return;
-    static constexpr int kButtonOf[] = {-1, 0, 2, 1, 3, 0};
-    if (firstPageChoice_ < 1 || firstPageChoice_ > 5) return;
+    static constexpr int kButtonOf[] = {-1, 0, 2, 1, 3, 0, 4};
+    if (firstPageChoice_ < 1 || firstPageChoice_ > 6) return;
     groupFrame_->press(kButtonOf[firstPageChoice_]);
 }
 
@@ -558,6 +576,7 @@ void TMainForm::showSettings() {
 
 void TMainForm::releaseUserLibrary() {
     catalogue_->waitForWorkers();
+    reviewDue_->wait();
     if (mini_) mini_->releaseDatabases();
     FirstPage_SpeedButtonClick();
     closeFrame(previous_);
@@ -576,6 +595,7 @@ void TMainForm::Backups_SpeedButtonClick() {
 void TMainForm::Restore_SpeedButtonClick() {
     FirstPage_SpeedButtonClick();
     backups_->restore();
+    reviewDue_->refresh();
 }
 
 // ---- window life ---------------------------------------------------------------------------

@@ -25,6 +25,10 @@ class TFullScreenForm;
 class TMiniForm;
 class TSystemSetForm;
 class UserDataBackup;
+class ReviewDueCount;
+namespace review {
+class ReviewRecorder;
+}
 
 // The main window: navigation bar on the right, the work area with the first page or one study
 // frame, the status bar with the skin colours, first page, backup/restore and the study time.
@@ -39,7 +43,8 @@ class TMainForm : public QMainWindow, public ShellHost {
     void openModule(int module);
     // Back to the first page (the first-page button and F12).
     void FirstPage_SpeedButtonClick();
-    // The first-page buttons: 1 "单词初记", 2 "迷你单词", 3 "单词复习", 4 "朗读句子", 5 "语音复读".
+    // The first-page buttons: 1 "单词初记", 2 "迷你单词", 3 "单词复习", 4 "朗读句子", 5 "语音复读";
+    // 6 its "今日复习" line.
     void firstPageChoice(int choice);
     void ButtonClickTimerTimer();
     void FirstPageTS_TimerTimer();
@@ -77,6 +82,7 @@ class TMainForm : public QMainWindow, public ShellHost {
     HelpViewer* helpViewer() const { return help_; }
     TFullScreenForm* fullScreenForm();
     FrameContext& frameContext() { return context_; }
+    ReviewDueCount& reviewDue() const { return *reviewDue_; }
     QTimer* timer(const QString& name);
 
     // ShellHost
@@ -109,6 +115,8 @@ class TMainForm : public QMainWindow, public ShellHost {
 
     TAboutForm& hub_;
     FrameContext context_;
+    std::unique_ptr<review::ReviewRecorder> review_;
+    ReviewDueCount* reviewDue_;
     NavigationBar* nav_;
     QWidget* workArea_;
     FirstPage* firstPage_;
@@ -118,6 +126,7 @@ class TMainForm : public QMainWindow, public ShellHost {
     CatalogueMenus* catalogue_;
     QMenu* userWordMenu_;
     QLabel* timeLabel_ = nullptr;
+    QLabel* reviewLabel_ = nullptr;
     QToolButton* firstPageButton_ = nullptr;
 
     QTimer timerJS_, firstPageTSTimer_, buttonClickTimer_, timer1_;

@@ -36,12 +36,19 @@ QStringList stepStatements(int version) {
                 "CREATE INDEX ReviewLog_Card ON ReviewLog (CardID)",
                 "CREATE TABLE StudyDay (Day TEXT PRIMARY KEY, Seconds INTEGER NOT NULL DEFAULT 0)",
             };
+        case 3:
+            // The daily review's due count and session order read only these columns of the
+            // due cards: one covering index keeps both off the table rows.
+            return {
+                "CREATE INDEX ReviewCard_DueOrder ON ReviewCard (Due, State, Stability, "
+                "LastReview)",
+            };
         default:
             return {};
     }
 }
 
-constexpr int kCurrent = 2;
+constexpr int kCurrent = 3;
 
 std::optional<int> scalarInt(QSqlDatabase& db, const QString& sql) {
     QSqlQuery q(db);

@@ -2,6 +2,7 @@
 
 #include "components/DrillHost.h"
 #include "components/FrameContext.h"
+#include "components/ReviewFeed.h"
 #include "core/Settings.h"
 #include "frames/sentences/SentencePracticePage.h"
 #include "store/WorkingTable.h"
@@ -58,6 +59,7 @@ void SentenceDrill::judge() {
     // One verdict per sentence: Enter during the wait after it does nothing.
     if (ending_.timer()->isActive()) return;
     if (page_.answerBox->typed().isEmpty() || host_.table().isEmpty()) return;
+    feedTypedReview(host_, review::Source::SentenceInput, *page_.answerBox);
     ending_.judgeTyped(
         *page_.answerBox, host_.table().text("JuZi"), QStringLiteral("System"),
         [this](bool last) {

@@ -3,6 +3,7 @@
 #include "components/ClipRoutine.h"
 #include "components/DrillHost.h"
 #include "components/FrameContext.h"
+#include "components/ReviewFeed.h"
 #include "components/WordLesson.h"
 #include "core/Dialogs.h"
 #include "frames/words/ReviewChoosePage.h"
@@ -114,6 +115,7 @@ void ChooseDrill::optionClick(int option) {
     if (!drill_.isOpen()) return;
     page_.clearPictures();
     const bool right = drill_.answer(option).value_or(false);
+    feedReview(host_, review::Source::ListenChoose, right);
     page_.showPicture(option, right);
     if (right) {
         page_.rightCount->setText(QString::number(drill_.rightCount()));

@@ -2,6 +2,7 @@
 
 #include "components/DrillHost.h"
 #include "components/FrameContext.h"
+#include "components/ReviewFeed.h"
 #include "components/WordLesson.h"
 #include "core/Settings.h"
 #include "frames/words/ReviewDictationPage.h"
@@ -64,6 +65,7 @@ void DictationDrill::showWord() {
 
 void DictationDrill::judge() {
     if (host_.table().isEmpty()) return;  // an empty answer is a wrong one
+    feedTypedReview(host_, review::Source::Dictation, *page_.answerBox);
     ending_.judgeTyped(
         *page_.answerBox, host_.table().text("DanCi"), QStringLiteral("System"),
         [this](bool last) {

@@ -2,7 +2,9 @@
 
 #include "components/DrillEnding.h"
 #include "components/DrillHost.h"
+#include "components/ReviewFeed.h"
 #include "components/WordLesson.h"
+#include "core/Clock.h"
 #include "frames/words/ReviewRecallPage.h"
 #include "store/WorkingTable.h"
 
@@ -47,6 +49,7 @@ void RecallDrill::showWord() {
     wordShown_ = meaningShown_ = false;
     page_.setDone(host_.total() - host_.table().recordCount());
     reveal_ = 0;
+    shownAtMs_ = Clock::nowMs();
     enter();
     host_.speakSoon();
 }
@@ -79,6 +82,7 @@ void RecallDrill::phoneticClicked() {
 }
 
 void RecallDrill::sSpeedButton8Click() {
+    feedReview(host_, review::Source::Recall, true, shownAtMs_);
     WorkingTable& table = host_.table();
     if (table.recordCount() < 2) {
         page_.setDone(host_.total());
@@ -93,6 +97,7 @@ void RecallDrill::sSpeedButton8Click() {
 }
 
 void RecallDrill::sSpeedButton9Click() {
+    feedReview(host_, review::Source::Recall, false);
     page_.showPrompt(kStudy, 2);
     sSpeedButton11Click();
 }

@@ -41,6 +41,7 @@ class RecallDrill : public QObject {
     ReviewRecallPage& page_;
     int modeAfter_;
     int reveal_ = 0;
+    qint64 shownAtMs_ = -1;
     bool wordShown_ = false;
     bool meaningShown_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "components/DrillHost.h"
 #include "components/FrameContext.h"
+#include "components/ReviewFeed.h"
 #include "core/Settings.h"
 #include "store/WorkingTable.h"
 
@@ -48,6 +49,7 @@ void SpellingDrill::showOnMove() {
 
 void SpellingDrill::judge() {
     if (page_.answerBox->typed().isEmpty() || host_.table().isEmpty()) return;
+    feedTypedReview(host_, review::Source::Spelling, *page_.answerBox);
     ending_.judgeTyped(
         *page_.answerBox, host_.table().text("DanCi"), QStringLiteral("SystemSet"),
         [this](bool last) {

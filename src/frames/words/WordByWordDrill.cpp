@@ -3,6 +3,7 @@
 #include "components/DrillEnding.h"
 #include "components/DrillHost.h"
 #include "components/FrameContext.h"
+#include "components/ReviewFeed.h"
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "store/WorkingTable.h"
@@ -78,6 +79,7 @@ void WordByWordDrill::ZC_JSTimerTimer() {
         return;
     }
     timer_.stop();
+    feedReview(host_, review::Source::WordByWord, false);
     study();
 }
 
@@ -98,10 +100,12 @@ void WordByWordDrill::sSpeedButton6Click() {
 
 void WordByWordDrill::sSpeedButton7Click() {
     timer_.stop();
+    feedReview(host_, review::Source::WordByWord, false);
     study();
 }
 
 void WordByWordDrill::sSpeedButton8Click() {
+    feedReview(host_, review::Source::WordByWord, true);
     if (host_.table().recordCount() < 2) {
         page_.setDone(host_.total());
         finishDrill(host_,
@@ -116,6 +120,7 @@ void WordByWordDrill::sSpeedButton8Click() {
 }
 
 void WordByWordDrill::sSpeedButton9Click() {
+    feedReview(host_, review::Source::WordByWord, false);
     page_.showButtons(WordByWordPage::Studying);
     page_.prompt->setText(QStringLiteral(" 请大声朗读三遍，并认真记忆！"));
     sSpeedButton11Click();
