@@ -47,6 +47,7 @@ void SpellingDrill::showOnMove() {
 }
 
 void SpellingDrill::judge() {
+    if (ending_.busy()) return;  // one verdict per word
     if (page_.answerBox->typed().isEmpty() || host_.table().isEmpty()) return;
     ending_.judgeTyped(
         *page_.answerBox, host_.table().text("DanCi"), QStringLiteral("SystemSet"),
