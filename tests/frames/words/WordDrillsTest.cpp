@@ -327,10 +327,10 @@ TEST_F(WordDrillsTest, OneWordLessonEndsAtTheFirstAnswer) {
     EXPECT_TRUE(frame().timer("Timer_Hint")->isActive());
     EXPECT_EQ(frame().timer("Timer_Hint")->interval(), 500);
     // After OK the page keeps its end state: Enter asks nothing again.
-    const size_t asked = fx.dialogs.asked().size();
+    const size_t questions = fx.dialogs.asked().size();
     EXPECT_TRUE(px().answerBox->isLocked());
     QTest::keyClick(px().answer, Qt::Key_Return);
-    EXPECT_EQ(fx.dialogs.asked().size(), asked);
+    EXPECT_EQ(fx.dialogs.asked().size(), questions);
 }
 
 TEST_F(WordDrillsTest, LeavingWithWordsLeftAsksToContinueOnTheNextStart) {

@@ -217,7 +217,9 @@ TEST_F(WordFrame01Test, OpeningTheMiniWindowStopsTheFramesReading) {
     frame().browsePage()->play->click();
     frame().cycle().AutoSpeakTimer01Timer();
     fx.finishClip();
-    ASSERT_TRUE(frame().cycle().timer(2)->isActive() || frame().cycle().timer(3)->isActive());
+    QTimer* next = frame().cycle().timer(1);  // the next Spanish repeat, after the pause
+    ASSERT_TRUE(next->isActive());
+    ASSERT_EQ(next->interval(), 3000);
     fx.main().openMini();
     for (int n = 1; n <= 3; ++n) EXPECT_FALSE(frame().cycle().timer(n)->isActive()) << n;
     EXPECT_TRUE(frame().browsePage()->play->isEnabled());
