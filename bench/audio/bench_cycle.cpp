@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
     RepeatCycle cycle(&owner, settings, state, section, RepeatCycle::Counts{1, 1, 2},
                       RepeatCycle::Hooks{[&](int voice) {
                                              ++clips;
-                                             routine.play(voice ? chinese : spanish, false, 0);
+                                             return routine.play(voice ? chinese : spanish, false,
+                                                                 0);
                                          },
                                          [] { return true; }, [] {}, [] {},
                                          [&] {

@@ -47,7 +47,8 @@ AnswerBox::AnswerBox(QWidget* parent) : QWidget(parent) {
     marks->setToolTip(AnswerCheck::legend());
     marks->hide();
 
-    auto* row = new QHBoxLayout;
+    row_ = new QHBoxLayout;
+    QHBoxLayout* row = row_;
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch(1);
     row->addSpacing(picture->width() + row->spacing());  // keeps the box centred
@@ -63,6 +64,11 @@ AnswerBox::AnswerBox(QWidget* parent) : QWidget(parent) {
     layout->addLayout(row);
     layout->addWidget(marks);
     layout->addLayout(lenientRow);
+}
+
+void AnswerBox::useFullWidth() {
+    row_->setStretch(0, 0);
+    row_->setStretch(row_->count() - 1, 0);
 }
 
 void AnswerBox::bindLenient(Settings& settings) {
@@ -94,7 +100,14 @@ void AnswerBox::showComparison(const QString& typedText, const QString& stored) 
     marks->show();
 }
 
+void AnswerBox::setLocked(bool locked) {
+    edit->setReadOnly(locked);
+    edit->setStyleSheet(
+        locked ? QStringLiteral("QLineEdit { background: #ECECEC; color: #606060; }") : QString());
+}
+
 void AnswerBox::clear() {
+    setLocked(false);
     picture->clear();
     edit->clear();
     marks->clear();

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QWidget>
 
+class QHBoxLayout;
 class Settings;
 
 // The typed-answer row of the typing drills (word spelling, word dictation, sentence input): the
@@ -17,6 +18,9 @@ class AnswerBox : public QWidget {
   public:
     explicit AnswerBox(QWidget* parent = nullptr);
 
+    // The box takes the whole row (a sentence needs the width; a word looks lost in it).
+    void useFullWidth();
+
     // "宽松判定" shows and writes SystemSet/LenientJudge (shared with the settings dialog), read
     // again when the box shows, is cleared and judges.
     void bindLenient(Settings& settings);
@@ -28,6 +32,10 @@ class AnswerBox : public QWidget {
     void showVerdict(bool right);
     // The marked comparison of the typed answer with the right text.
     void showComparison(const QString& typedText, const QString& stored);
+    // While a verdict stands the box is read-only and greyed, so typing visibly goes nowhere.
+    void setLocked(bool locked);
+    bool isLocked() const { return edit->isReadOnly(); }
+    // Clears the box and unlocks it.
     void clear();
 
     QLineEdit* edit;        // sEdit1
@@ -48,4 +56,5 @@ class AnswerBox : public QWidget {
     void readLenient();
 
     Settings* settings_ = nullptr;
+    QHBoxLayout* row_;
 };

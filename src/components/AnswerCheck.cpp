@@ -36,9 +36,20 @@ int costOf(Mark mark) {
     return mark == Mark::Same ? 0 : mark == Mark::Accent ? kAccent : kWrong;
 }
 
+// A marked space shows as "·"; a zero-width space after it keeps a line break possible there,
+// so a long marked run still wraps instead of running off the edge.
+const QString kMarkedSpace = QStringLiteral("·\u200B");
+
 QString shown(const QString& text) {
     QString out = text.toHtmlEscaped();
-    return out.replace(' ', QStringLiteral("·"));
+    return out.replace(' ', kMarkedSpace);
+}
+
+// The gap left where stored text is missing: a "_" a letter, breakable where it has spaces.
+QString gapFor(const QString& stored) {
+    QString gap;
+    for (QChar c : stored) gap += c == ' ' ? QStringLiteral("_\u200B") : QStringLiteral("_");
+    return gap;
 }
 
 QString span(const QString& text, const char* style) {
@@ -125,7 +136,7 @@ QString markedHtml(const QList<Piece>& pieces) {
                 stored += p.stored.toHtmlEscaped();
                 break;
             case Mark::Missing:
-                typed += span(QString(p.stored.size(), '_'), kWrongStyle);
+                typed += span(gapFor(p.stored), kWrongStyle);
                 stored += span(p.stored, kMissingStyle);
                 break;
             case Mark::Extra:

@@ -9,10 +9,10 @@
 namespace {
 constexpr int kSlot = 3;
 
-void startSlot(Player& player, bool mute, int tempo) {
+bool startSlot(Player& player, bool mute, int tempo) {
     player.setVolume(kSlot, mute ? 0 : 100);
     player.setTempo(kSlot, tempo);
-    player.play(kSlot);
+    return player.play(kSlot);
 }
 }  // namespace
 
@@ -36,9 +36,7 @@ bool ClipRoutine::play(const QByteArray& clip, bool mute, int tempo,
     QFile file(path);
     if (file.open(QIODevice::WriteOnly)) file.write(clip);
     file.close();
-    if (!player.loadMemory(kSlot, clip)) return false;
-    startSlot(player, mute, tempo);
-    return true;
+    return player.loadMemory(kSlot, clip) && startSlot(player, mute, tempo);
 }
 
 void ClipRoutine::stop() {

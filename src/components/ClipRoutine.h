@@ -14,9 +14,10 @@ class ClipRoutine {
 
     // Plays a lesson clip in player slot 3: stops and closes the slot if busy, rewrites
     // Temp\Sound.mp3 with the clip, loads it, sets the volume (0 when muted) and tempo and plays.
-    // When the file cannot be written or loaded the clip plays from memory; an empty clip plays
-    // nothing. beforeWrite runs between the stop and the write (frames hide their spectrum
-    // view). True when the clip started.
+    // When the file cannot be written or loaded the clip plays from memory. beforeWrite runs
+    // between the stop and the write (frames hide their spectrum view). True when the clip
+    // started; an empty or unplayable clip plays nothing, no end is reported for it, and false
+    // tells the caller so (the repeat cycle counts it as played).
     bool play(const QByteArray& clip, bool mute, int tempo,
               const std::function<void()>& beforeWrite = {});
     // Stops and closes slot 3 (a frame's stop command).

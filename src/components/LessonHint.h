@@ -27,6 +27,8 @@ class LessonHint : public QObject {
     void Timer_HintTimer();
 
     QTimer* timer() { return &timer_; }
+    // Where along the label the balloon points: into its text.
+    static int textAnchorX(const QLabel& label);
     BalloonHint* balloon() const { return balloon_; }
 
   private:

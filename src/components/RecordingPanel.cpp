@@ -343,7 +343,11 @@ void RecordingPanel::recordClick() {
         return;
     }
     const int device = devices_->currentIndex();
-    if (device < 0) return;  // no recording device on this machine
+    if (device < 0) {
+        dialogs_.message({QStringLiteral("提示"), QStringLiteral("没有找到录音设备，无法录音。"),
+                          Dialogs::Icon::Warning, Dialogs::Ok});
+        return;
+    }
     if (form_ == Form::VoiceRepeat) {
         control_.prepare();
         setSpectrumOn(true);

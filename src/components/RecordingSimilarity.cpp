@@ -8,6 +8,8 @@
 
 namespace {
 const QString kCaption = QStringLiteral("相似度：");
+// Below this peak a recording holds nothing but the input's own noise.
+constexpr float kSilentPeak = 0.01f;
 }  // namespace
 
 RecordingSimilarity::RecordingSimilarity(QLabel& label, QObject* parent)
@@ -34,7 +36,12 @@ void RecordingSimilarity::clear() {
 
 void RecordingSimilarity::compare(std::shared_ptr<const Pcm> recording) {
     ++generation_;
-    if (model_.isEmpty() || !recording || recording->isEmpty()) {
+    if (!recording || recording->isEmpty() || pcm::peak(*recording) < kSilentPeak) {
+        show(-1);
+        label_.setText(QStringLiteral("没有录到声音，请检查麦克风和音源选择"));
+        return;
+    }
+    if (model_.isEmpty()) {
         show(-1);
         return;
     }

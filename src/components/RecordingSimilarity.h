@@ -23,7 +23,8 @@ class RecordingSimilarity : public QObject {
     void setModel(const QByteArray& encoded);
     // A new recording begins, or the recording is gone: no figure.
     void clear();
-    // A finished recording: the figure follows when the worker is done.
+    // A finished recording: the figure follows when the worker is done; a recording without
+    // sound gets no figure but a word that nothing was heard.
     void compare(std::shared_ptr<const Pcm> recording);
 
     // The comparison running, if any (tests wait on it, then deliver events).

@@ -36,23 +36,33 @@ int RepeatCycle::readCount(const char* key, int defaultValue) const {
 void RepeatCycle::start() {
     spanishLeft_ = readCount("VqSpeakCiShu", defaults_.spanish);
     chineseLeft_ = readCount("ChiSpeakCiShu", defaults_.chinese);
-    swallow_ = false;
     state_.setAutoPlay(true);
-    t1_.start();  // keeps the interval it holds: after a stop it may still be a pause
+    t2_.stop();
+    t3_.stop();
+    t1_.setInterval(1);
+    t1_.start();
+}
+
+void RepeatCycle::stop() {
+    for (QTimer* t : {&t1_, &t2_, &t3_}) t->stop();
+}
+
+void RepeatCycle::speak(int voice) {
+    voice_ = voice;
+    if (hooks_.speak && hooks_.speak(voice)) return;
+    playbackDone();  // nothing to hear: the item counts as played
 }
 
 void RepeatCycle::AutoSpeakTimer01Timer() {
     t1_.stop();
     if (!state_.autoPlay()) return;
-    voice_ = 0;
-    if (hooks_.speak) hooks_.speak(0);
+    speak(0);
 }
 
 void RepeatCycle::AutoSpeakTimer02Timer() {
     t2_.stop();
     if (!state_.autoPlay()) return;
-    voice_ = 1;
-    if (hooks_.speak) hooks_.speak(1);
+    speak(1);
 }
 
 void RepeatCycle::AutoSpeakTimer03Timer() {
@@ -79,10 +89,6 @@ void RepeatCycle::playbackDone() {
     if (hooks_.readingPage && !hooks_.readingPage()) return;
     QTimer* next = nullptr;
     if (voice_ == 0) {
-        if (swallow_) {
-            swallow_ = false;
-            return;
-        }
         if (spanishLeft_ <= 1) {
             next = settings_.readBool(section_, "SpeakChinese", true) ? &t2_ : &t3_;
         } else {

@@ -12,11 +12,14 @@ class ShellState;
 // sentence frame: the Spanish clip N times, the Chinese clip M times, a pause before every next
 // clip, then the next row. Three one-shot timers (AutoSpeakTimer01 speak Spanish, 02 speak
 // Chinese, 03 advance) drive it; the hub's playback-done picks the next timer after each clip.
+// An item whose clip is empty or cannot be played counts as played: the cycle goes on after
+// the pause instead of waiting for an end that never comes.
 class RepeatCycle : public QObject {
     Q_OBJECT
   public:
     struct Hooks {
-        std::function<void(int voice)> speak;  // clip routine: 0 Spanish, 1 Chinese
+        // The clip routine, 0 Spanish, 1 Chinese; true when a clip started.
+        std::function<bool(int voice)> speak;
         std::function<bool()> isLastRow;
         std::function<void()> nextRow;
         std::function<void()> firstRow;
@@ -36,12 +39,12 @@ class RepeatCycle : public QObject {
                 Counts defaults, Hooks hooks);
 
     // The frame's play command: counts from the section, the auto-play flag set, the first clip
-    // after the interval the Spanish timer holds.
+    // at once (a pause left over from a stopped cycle is not waited).
     void start();
+    // The three timers disarmed (the frame's stop command, the mini window's stop).
+    void stop();
     // The hub's playback-done decision for this cycle.
     void playbackDone();
-    // The next playback-done is ignored once (the sentence frame's manual plays).
-    void swallowNextDone() { swallow_ = true; }
 
     void AutoSpeakTimer01Timer();
     void AutoSpeakTimer02Timer();
@@ -54,6 +57,7 @@ class RepeatCycle : public QObject {
 
   private:
     int readCount(const char* key, int defaultValue) const;
+    void speak(int voice);
 
     Settings& settings_;
     ShellState& state_;
@@ -64,5 +68,4 @@ class RepeatCycle : public QObject {
     int voice_ = -1;
     int spanishLeft_ = 0;
     int chineseLeft_ = 0;
-    bool swallow_ = false;
 };

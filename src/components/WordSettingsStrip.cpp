@@ -1,5 +1,7 @@
 #include "components/WordSettingsStrip.h"
 
+#include "core/Settings.h"
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -81,4 +83,22 @@ WordSettingsStrip::WordSettingsStrip(const QString& muteName, QWidget* parent) :
     rows->setSpacing(6);
     rows->addLayout(top);
     rows->addLayout(bottom);
+}
+
+void WordSettingsStrip::storeIn(Settings& settings, const QString& section,
+                                std::function<bool()> quiet, std::function<void()> reload) {
+    const auto store = [&settings, section, quiet](const char* key, int value) {
+        if (quiet()) return false;
+        settings.writeInteger(section, QLatin1String(key), value);
+        return true;
+    };
+    const std::pair<QSpinBox*, const char*> spinners[] = {
+        {spanishRepeats, "VqSpeakCiShu"}, {chineseRepeats, "ChiSpeakCiShu"}, {pause, "JGTime"}};
+    for (const auto& [box, key] : spinners)
+        connect(box, &QSpinBox::valueChanged, this, [store, key](int v) { store(key, v); });
+    for (const auto& [box, key] : {std::pair{speakChinese, "SpeakChinese"}, {mute, "Mute"}})
+        connect(box, &QCheckBox::toggled, this, [store, key](bool on) { store(key, on); });
+    connect(randomOrder, &QCheckBox::toggled, this, [store, reload](bool on) {
+        if (store("RandomOrder", on)) reload();
+    });
 }

@@ -552,6 +552,10 @@ void TMainForm::openMini() {
         mini_ = std::make_unique<TMiniForm>(hub_.settings(), hub_.state(), hub_.clips(),
                                             context_.dialogs, [this] { miniReturned(); });
     balloon_->hide();
+    // The frame underneath stops reading: a step it has pending would speak over the window.
+    if (FullScreenHost* reading = current_ ? current_->fullScreenHost() : nullptr;
+        reading && hub_.state().autoPlay())
+        reading->pressStop();
     mini_->open();
     hide();
     hub_.state().setCurrentModule(Shell::MiniWord);

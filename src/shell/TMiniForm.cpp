@@ -100,7 +100,7 @@ TMiniForm::TMiniForm(Settings& settings, ShellState& state, ClipRoutine& clips, 
     // The window always loops: after the last word comes the first, whatever LoopSpeak says.
     cycle_ = new RepeatCycle(
         this, settings_, state_, kSection, {1, 1, 2},
-        {[this](int voice) { speak(voice); }, [] { return false; },
+        {[this](int voice) { return speak(voice); }, [] { return false; },
          [this] {
              if (!table_.next()) table_.first();
          },
@@ -228,7 +228,6 @@ void TMiniForm::Timer1Timer() {
         return;
     }
     if (!state_.autoPlay()) return;
-    cycle_->timer(1)->setInterval(1);
     cycle_->start();
 }
 
@@ -242,15 +241,10 @@ void TMiniForm::showRecord() {
     meaning_->setText(WordLesson::meaningText(table_.value("CiXing"), table_.value("CiYi"), false));
 }
 
-void TMiniForm::speak(int voice) {
-    if (table_.isEmpty()) return;
-    const bool started = clips_.play(table_.blob(voice == 0 ? "Sound_Vq" : "Sound_Chi"), mute_,
-                                     state_.currentTempo());
-    // A word without that clip has nothing to wait for: the cycle goes on after its pause.
-    if (!started)
-        QTimer::singleShot(0, this, [this] {
-            if (state_.currentModule() == 6) cycle_->playbackDone();
-        });
+bool TMiniForm::speak(int voice) {
+    if (table_.isEmpty()) return false;
+    return clips_.play(table_.blob(voice == 0 ? "Sound_Vq" : "Sound_Chi"), mute_,
+                       state_.currentTempo());
 }
 
 void TMiniForm::M_AutoPlayClick() {
@@ -261,7 +255,7 @@ void TMiniForm::M_AutoPlayClick() {
 void TMiniForm::M_StopClick() {
     state_.setAutoPlay(false);
     timer1_.stop();
-    for (int n = 1; n <= 3; ++n) cycle_->timer(n)->stop();
+    cycle_->stop();
 }
 
 void TMiniForm::M_RandomOrderClick() {

@@ -69,7 +69,7 @@ class TMiniForm : public QWidget {
     void buildMenu();
     void readState();
     void showRecord();
-    void speak(int voice);
+    bool speak(int voice);  // true when a clip started
     void clearLabels();
     void startLoad();
     int stored(const char* key, int defaultValue) const;

@@ -310,17 +310,20 @@ class NoDeviceTest : public PanelTest {
     NoDeviceTest() : PanelTest(QStringList{}) {}
 };
 
-TEST_F(NoDeviceTest, ListsStayEmptyAndRecordDoesNothing) {
+// Without a device the record button records nothing and says why; listening stays quiet.
+TEST_F(NoDeviceTest, ListsStayEmptyAndRecordSaysThereIsNoDevice) {
     for (Form form : {Form::VoiceRepeat, Form::Comparison}) {
         make(form);
+        dialogs.clear();
         EXPECT_EQ(find<QComboBox>("ComboInputDevices")->count(), 0);
         EXPECT_EQ(find<QComboBox>("ComboInputChannels")->count(), 0);
         recordButton()->click();
         EXPECT_EQ(recordButton()->text(), kRecord);
         EXPECT_EQ(recorder.status(), Recorder::Idle);
+        EXPECT_EQ(dialogs.messageTexts(), QStringList{"没有找到录音设备，无法录音。"});
         listenButton()->click();
         EXPECT_EQ(recorder.status(), Recorder::Idle);
-        EXPECT_TRUE(dialogs.asked().empty());
+        EXPECT_EQ(dialogs.asked().size(), 1u);
         panel.reset();
     }
 }

@@ -31,18 +31,19 @@ class RepeatCycleTest : public ::testing::Test {
         table.first();
         cycle = std::make_unique<RepeatCycle>(
             &owner, settings(), state(), "WordSteno", RepeatCycle::Counts{1, 1, 2},
-            RepeatCycle::Hooks{
-                [this](int voice) {
-                    log << QString("%1:%2").arg(voice ? "zh" : "es", table.text("DanCi"));
-                    hub().clips().play(table.blob(voice ? "Sound_Chi" : "Sound_Vq"), false, 0);
-                },
-                [this] { return table.isLast(); }, [this] { table.next(); },
-                [this] { table.first(); },
-                [this] {
-                    log << "stop";
-                    state().setAutoPlay(false);
-                },
-                [] { return true; }});
+            RepeatCycle::Hooks{[this](int voice) {
+                                   log << QString("%1:%2").arg(voice ? "zh" : "es",
+                                                               table.text("DanCi"));
+                                   return hub().clips().play(
+                                       table.blob(voice ? "Sound_Chi" : "Sound_Vq"), false, 0);
+                               },
+                               [this] { return table.isLast(); }, [this] { table.next(); },
+                               [this] { table.first(); },
+                               [this] {
+                                   log << "stop";
+                                   state().setAutoPlay(false);
+                               },
+                               [] { return true; }});
         state().setPlaybackHandler(Shell::WordFrame01, [this] { cycle->playbackDone(); });
         state().setCurrentModule(Shell::WordFrame01);
     }
@@ -137,15 +138,48 @@ TEST_F(RepeatCycleTest, StopMakesLaterTimersAndClipEndsDoNothing) {
     EXPECT_EQ(table.recNo(), 1);
 }
 
-TEST_F(RepeatCycleTest, EmptyClipPlaysNothingAndTheCycleWaits) {
-    table.moveTo(1);
-    table.setValue("Sound_Vq", QByteArray());
+// A clip that is empty or cannot be played counts as played: its pause follows at once and the
+// cycle goes on, whichever voice it is.
+TEST_F(RepeatCycleTest, ClipThatCannotPlayCountsAsPlayed) {
+    struct Case {
+        const char* field;
+        QByteArray clip;
+        std::pair<int, int> armedAfterFirstClip;  // what follows the Spanish clip of "uno"
+    };
+    settings().writeInteger("WordSteno", "JGTime", 1);
+    const Case cases[] = {{"Sound_Vq", QByteArray(), {2, 1000}},
+                          {"Sound_Vq", QByteArray("no es un sonido"), {2, 1000}},
+                          {"Sound_Chi", QByteArray(), {0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + ":" + c.clip.toStdString());
+        table.moveTo(1);
+        const QByteArray kept = table.blob(c.field);
+        table.setValue(c.field, c.clip);
+        log.clear();
+        cycle->start();
+        fire(1);
+        EXPECT_EQ(armed(), c.armedAfterFirstClip);
+        runCycle(40);
+        EXPECT_EQ(log, (QStringList{"es:uno", "1s", "zh:uno", "1s", "es:dos", "1s", "zh:dos", "1s",
+                                    "stop"}));
+        table.moveTo(1);
+        table.setValue(c.field, kept);
+    }
+}
+
+// A cycle stopped during a pause leaves no pause behind: the next start speaks at once.
+TEST_F(RepeatCycleTest, StartAfterAStopDuringAPauseSpeaksAtOnce) {
+    settings().writeInteger("WordSteno", "VqSpeakCiShu", 2);
+    settings().writeInteger("WordSteno", "JGTime", 9);
     cycle->start();
     fire(1);
-    hub().audio().advance(1000);
+    finishClip();
+    ASSERT_EQ(armed(), std::make_pair(1, 9000));
+    state().setAutoPlay(false);
+    cycle->stop();
     EXPECT_EQ(armed().first, 0);
-    EXPECT_EQ(hub().SoundPlay().status(3), Player::Idle);
-    EXPECT_TRUE(state().autoPlay());
+    cycle->start();
+    EXPECT_EQ(armed(), std::make_pair(1, 1));
 }
 
 }  // namespace

@@ -109,7 +109,9 @@ void GameTile::setLook(Look look) {
 }
 
 bool GameTile::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress &&
+    // A quick second click arrives as a double click: it is a click like the first.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         emit clicked(number_);
         return true;

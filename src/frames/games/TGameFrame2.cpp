@@ -63,8 +63,8 @@ QFrame* TGameFrame2::column(const char* name, const char* gridName, int first) {
         r->label()->setBaseFont(font, first == 1 ? 26 : 24);
         connect(r, &GameTile::clicked, this, &TGameFrame2::LabText_Click);
         cells->addWidget(r, i, 0);
-        // Six rows of 14.62 % and a last one of 12.28 % of the height.
-        cells->setRowStretch(i, i + 1 < LinkSets::kSetSize ? 1462 : 1228);
+        // Rows of one height: a shorter last row would set its text smaller than the others.
+        cells->setRowStretch(i, 1);
         rows_ << r;
     }
     return side;

@@ -56,8 +56,8 @@ void SentenceDrill::showOnMove() {
 }
 
 void SentenceDrill::judge() {
-    // One verdict per sentence: Enter during the wait after it does nothing.
-    if (ending_.timer()->isActive()) return;
+    // One verdict per sentence: Enter during the wait after it, or after the end, does nothing.
+    if (ending_.busy()) return;
     if (page_.answerBox->typed().isEmpty() || host_.table().isEmpty()) return;
     feedTypedReview(host_, review::Source::SentenceInput, *page_.answerBox);
     ending_.judgeTyped(

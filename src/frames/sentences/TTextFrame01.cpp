@@ -48,15 +48,6 @@ TTextFrame01::TTextFrame01(FrameContext& context, QWidget* parent)
     });
     connect(&table_, &WorkingTable::afterScroll, this, &TTextFrame01::afterScroll);
     buildControls();
-    cycle_ = new RepeatCycle(
-        this, context.settings, context.state, kSection, kCounts,
-        {[this](int voice) {
-             // A clip that cannot play (the user library has none) counts as played, or the
-             // cycle would wait for an end that never comes.
-             if (!speak(voice)) cycle_->playbackDone();
-         },
-         [this] { return table_.isLast(); }, [this] { table_.next(); }, [this] { table_.first(); },
-         [this] { sBitBtn3Click(); }, [this] { return pages_->currentIndex() == 0; }});
     connectSettings();
 }
 
@@ -88,13 +79,10 @@ void TTextFrame01::buildControls() {
     browse_->grid->setModel(model_);
     browse_->grid->setFont(spanishFont(14));
     browse_->fitColumns();
-    browsing_ = new BrowseControl(
-        context_, table_, *browse_, *strip_, [this] { return pages_->currentIndex() == 0; }, this);
-    connect(browsing_, &BrowseControl::rowClickedAgain, this, [this] { speak(0); });
-    connect(browse_->play, &QPushButton::clicked, this, &TTextFrame01::sBitBtn1Click);
-    connect(browse_->stop, &QPushButton::clicked, this, &TTextFrame01::sBitBtn3Click);
-    connect(browse_->prior, &QPushButton::clicked, this, &TTextFrame01::sBitBtn4Click);
-    connect(browse_->next, &QPushButton::clicked, this, &TTextFrame01::sBitBtn5Click);
+    browsing_ = new BrowseControl(context_, table_, *browse_, *strip_, speakTimer_,
+                                  {kSection, kCounts, [this](int v) { return speak(v); },
+                                   [this] { return pages_->currentIndex() == 0; }},
+                                  this);
 
     modes_ = new ModeButtons({QStringLiteral("浏览句子"), QStringLiteral("输入练习")}, this);
     connect(modes_, &ModeButtons::chosen, this, [this](int mode) { modeButtonClick(mode); });
@@ -102,22 +90,8 @@ void TTextFrame01::buildControls() {
 }
 
 void TTextFrame01::connectSettings() {
-    const auto store = [this](const char* key, int value) {
-        if (!loading_) settings().writeInteger(kSection, QLatin1String(key), value);
-    };
-    connect(strip_->spanishRepeats, &QSpinBox::valueChanged, this,
-            [store](int v) { store("VqSpeakCiShu", v); });
-    connect(strip_->chineseRepeats, &QSpinBox::valueChanged, this,
-            [store](int v) { store("ChiSpeakCiShu", v); });
-    connect(strip_->pause, &QSpinBox::valueChanged, this, [store](int v) { store("JGTime", v); });
-    connect(strip_->speakChinese, &QCheckBox::toggled, this,
-            [store](bool on) { store("SpeakChinese", on); });
-    connect(strip_->mute, &QCheckBox::toggled, this, [store](bool on) { store("Mute", on); });
-    connect(strip_->randomOrder, &QCheckBox::toggled, this, [this, store](bool on) {
-        if (loading_) return;
-        store("RandomOrder", on);
-        timer1_.start();
-    });
+    strip_->storeIn(
+        settings(), kSection, [this] { return loading_; }, [this] { timer1_.start(); });
     connect(strip_->speed, &QSlider::valueChanged, this, [this](int value) {
         if (loading_) return;
         context_.state.setCurrentTempo(value);
@@ -129,7 +103,7 @@ QTimer* TTextFrame01::timer(const QString& name) {
     for (QTimer* t : {&timer1_, &speakTimer_, hint_->timer(), drill_->timer()})
         if (t->objectName() == name) return t;
     for (int n = 1; n <= 3; ++n)
-        if (cycle_->timer(n)->objectName() == name) return cycle_->timer(n);
+        if (cycle().timer(n)->objectName() == name) return cycle().timer(n);
     return nullptr;
 }
 
@@ -140,7 +114,7 @@ void TTextFrame01::StartFrame() {
     pages_->setCurrentIndex(0);
     strip_->spanishCaption->setText(QStringLiteral("西语发音次数:"));
     strip_->positionLabel->setText(QStringLiteral("朗读句子"));
-    context_.state.setPlaybackHandler(module(), [this] { cycle_->playbackDone(); });
+    context_.state.setPlaybackHandler(module(), [this] { cycle().playbackDone(); });
 
     const LessonNames names =
         readLessonNames(settings(), {kSection, QString()}, defaultSentenceLesson());
@@ -151,11 +125,7 @@ void TTextFrame01::StartFrame() {
     strip_->speed->setRange(-50, 50);
     strip_->speed->setValue(context_.state.currentTempo());
     showCounts();
-    strip_->speakChinese->setEnabled(true);
-    strip_->speakChinese->setChecked(settings().readBool(kSection, "SpeakChinese", true));
     strip_->randomOrder->setChecked(settings().readBool(kSection, "RandomOrder", true));
-    // Sound is on unless the learner turned it off: a first run that reads silently seems broken.
-    strip_->mute->setChecked(settings().readBool(kSection, "Mute", false));
     practice_->sentence->setFont(spanishFont(26));
     practice_->meaning->setFont(chineseFont(24));
 
@@ -178,6 +148,19 @@ void TTextFrame01::showCounts() {
         box->setEnabled(true);
 }
 
+// Practice reads each sentence once in Spanish, aloud: the two boxes show so, greyed, without
+// storing it, so that browsing reads as the learner left it.
+void TTextFrame01::showVoiceBoxes(int mode) {
+    const bool was = loading_;
+    loading_ = true;
+    const bool browse = mode == Browse;
+    strip_->speakChinese->setChecked(browse && settings().readBool(kSection, "SpeakChinese", true));
+    strip_->mute->setChecked(browse && settings().readBool(kSection, "Mute", false));
+    loading_ = was;
+    strip_->speakChinese->setEnabled(browse);
+    strip_->mute->setEnabled(browse);
+}
+
 void TTextFrame01::clearDisplays() {
     for (QLabel* l : {browse_->text, browse_->meaning, browse_->position}) l->clear();
     drill_->stop();  // no pending verdict may act on the next load
@@ -193,15 +176,7 @@ void TTextFrame01::modeButtonClick(int mode) {
     mode_ = mode;
     pages_->setCurrentIndex(mode - 1);
     showCounts();
-    if (mode == Practice) {
-        // Practice reads each sentence once in Spanish, aloud (stored as such).
-        strip_->speakChinese->setChecked(false);
-        strip_->speakChinese->setEnabled(false);
-        strip_->mute->setChecked(false);
-        strip_->mute->setEnabled(false);
-    } else {
-        strip_->mute->setEnabled(true);
-    }
+    showVoiceBoxes(mode);
     strip_->randomOrder->setEnabled(true);
     modes_->mark(mode_, settings(), kSection);
     if (mode == Practice) drill_->enter();
@@ -218,93 +193,32 @@ void TTextFrame01::Timer1Timer() {
     if (mode_ == Practice) {
         drill_->showAfterLoad();
     } else {
-        browseDisplayAtLoad();
+        showItem();
+        browsing_->showAtLoad();
     }
     loading_ = false;
 }
 
 // ---- browse --------------------------------------------------------------------------------
 
-QString TTextFrame01::position() const {
-    return QStringLiteral("%1/%2")
-        .arg(table_.isEmpty() ? 1 : table_.recNo())
-        .arg(table_.recordCount());
-}
-
-void TTextFrame01::browseDisplayAtLoad() {
-    browse_->text->setText(table_.text("JuZi"));
-    browse_->meaning->setText(table_.text("JuYi"));
-    browse_->position->setText(position());
-    browsing_->showAtLoad();
-}
-
-void TTextFrame01::browseDisplayOnScroll() {
-    browse_->text->setText(table_.text("JuZi"));
-    browse_->meaning->setText(table_.text("JuYi"));
-    browse_->position->setText(position());
-    browsing_->showOnMove();
-    if (!context_.state.autoPlay()) {
-        speakTimer_.setInterval(500);
-        speakTimer_.start();
-    }
+void TTextFrame01::showItem() {
+    browsing_->showItem(table_.text("JuZi"), table_.text("JuYi"));
 }
 
 void TTextFrame01::afterScroll() {
     if (loading_ || requeue_) return;
     if (pages_->currentIndex() == 0) {
-        browseDisplayOnScroll();
+        showItem();
+        browsing_->showOnMove();
     } else if (pages_->currentIndex() == 1) {
         drill_->showOnMove();
     }
-}
-
-void TTextFrame01::gridRowClicked(int row) {
-    browsing_->clickRow(row);
 }
 
 bool TTextFrame01::speak(int voice) {
     if (table_.isEmpty()) return false;
     return context_.clips.play(table_.blob(voice == 0 ? "Sound_Vq" : "Sound_Chi"),
                                strip_->mute->isChecked(), strip_->speed->value());
-}
-
-void TTextFrame01::sBitBtn1Click() {
-    // A clip started by hand is cut off; the player reports no end for it, so nothing is swallowed.
-    context_.clips.stop();
-    speakTimer_.stop();
-    browsing_->enterAutoPlay();
-    cycle_->start();
-}
-
-void TTextFrame01::sBitBtn3Click() {
-    browsing_->stopAutoPlay();
-}
-
-void TTextFrame01::sBitBtn4Click() {
-    browsing_->prior();
-}
-
-void TTextFrame01::sBitBtn5Click() {
-    browsing_->next();
-}
-
-// ---- full-screen window --------------------------------------------------------------------
-
-void TTextFrame01::pressPlay() {
-    if (pages_->currentIndex() == 0 && browse_->play->isEnabled()) sBitBtn1Click();
-}
-
-QString TTextFrame01::fullScreenLesson() const {
-    return strip_->lessonLabel->text();
-}
-QString TTextFrame01::fullScreenText() const {
-    return browse_->text->text();
-}
-QString TTextFrame01::fullScreenMeaning() const {
-    return browse_->meaning->text();
-}
-QString TTextFrame01::fullScreenPosition() const {
-    return browsing_->fullScreenPosition();
 }
 
 // ---- practice host -------------------------------------------------------------------------
@@ -344,7 +258,7 @@ void TTextFrame01::resizeEvent(QResizeEvent* event) {
 }
 
 void TTextFrame01::lessonPicked(MenuKind) {
-    browsing_->stopForNewLesson([this] { sBitBtn3Click(); });
+    browsing_->stopForNewLesson();
     timer1_.start();
 }
 

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "components/BrowseControl.h"
 #include "components/DrillHost.h"
-#include "components/FullScreenHost.h"
-#include "components/RepeatCycle.h"
 #include "components/StudyFrame.h"
 #include "store/WorkingTable.h"
 
 #include <QStackedWidget>
 #include <QTimer>
 
-class BrowseControl;
 class LessonHint;
 class ModeButtons;
 class SentenceBrowsePage;
@@ -20,7 +18,7 @@ class WorkingTableModel;
 
 // "朗读句子": the sentences of a lesson. Browse them with the automatic reading cycle (mirrored on
 // the full-screen window), or type each one on the input practice page.
-class TTextFrame01 : public StudyFrame, public DrillHost, public FullScreenHost {
+class TTextFrame01 : public StudyFrame, public DrillHost, public BrowseCommands {
     Q_OBJECT
   public:
     enum Mode { Browse = 1, Practice = 2 };
@@ -34,25 +32,19 @@ class TTextFrame01 : public StudyFrame, public DrillHost, public FullScreenHost 
     void StartFrame() override;
     void closeFrame() override;
     std::optional<LessonSlot> lessonSlot(MenuKind kind) const override;
-    FullScreenHost* fullScreenHost() override { return this; }
+    FullScreenHost* fullScreenHost() override { return browsing_; }
 
     // Handlers, as the controls and timers call them.
     void modeButtonClick(int mode);  // sSpeedButton1 "浏览句子", sSpeedButton2 "输入练习"
     void Timer1Timer();              // the lesson load
     void Speak_TimerTimer() { speak(0); }
     void Timer_HintTimer();
-    void sBitBtn1Click();  // 播 放
-    void sBitBtn3Click();  // 停 止
-    void sBitBtn4Click();  // 上一个
-    void sBitBtn5Click();  // 下一个
-    void gridRowClicked(int row);
     // The clip routine: voice 0 Spanish, 1 Chinese, with the mute box and the speed slider. True
     // when a clip started.
     bool speak(int voice);
 
     int mode() const { return mode_; }
     bool isLoading() const { return loading_; }
-    RepeatCycle& cycle() { return *cycle_; }
     SentenceDrill& drill() { return *drill_; }
     SentenceBrowsePage* browsePage() const { return browse_; }
     SentencePracticePage* practicePage() const { return practice_; }
@@ -77,19 +69,6 @@ class TTextFrame01 : public StudyFrame, public DrillHost, public FullScreenHost 
     bool isShowing(const QWidget* page) const override;
     void setPositionCaption(const QString& caption) override;
 
-    // FullScreenHost
-    QString fullScreenLesson() const override;
-    QString fullScreenText() const override;
-    QString fullScreenMeaning() const override;
-    QString fullScreenPosition() const override;
-    bool isLastRecord() const override { return table_.isLast(); }
-    void pressPlay() override;
-    void pressStop() override { sBitBtn3Click(); }
-    void pressPrior() override { sBitBtn4Click(); }
-    void pressNext() override { sBitBtn5Click(); }
-    void goFirst() override { table_.first(); }
-    void speakCurrent() override { speak(0); }
-
   protected:
     void lessonPicked(MenuKind kind) override;
     void lessonLabelClicked() override;
@@ -99,11 +78,10 @@ class TTextFrame01 : public StudyFrame, public DrillHost, public FullScreenHost 
     void buildControls();
     void connectSettings();
     void showCounts();
+    void showVoiceBoxes(int mode);
     void clearDisplays();
-    void browseDisplayAtLoad();
-    void browseDisplayOnScroll();
+    void showItem();  // the browse page's texts and position
     void afterScroll();
-    QString position() const;
     Settings& settings() const { return context_.settings; }
 
     WordSettingsStrip* strip_;
@@ -111,11 +89,9 @@ class TTextFrame01 : public StudyFrame, public DrillHost, public FullScreenHost 
     ModeButtons* modes_ = nullptr;
     QStackedWidget* pages_;
     SentenceBrowsePage* browse_ = nullptr;
-    BrowseControl* browsing_ = nullptr;
     SentencePracticePage* practice_ = nullptr;
     SentenceDrill* drill_ = nullptr;
     WorkingTableModel* model_ = nullptr;
-    RepeatCycle* cycle_ = nullptr;
     WorkingTable table_{QStringLiteral("TextTemp")};
     QTimer timer1_, speakTimer_;
 

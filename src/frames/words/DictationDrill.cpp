@@ -51,7 +51,7 @@ void DictationDrill::fillLabels() {
 }
 
 void DictationDrill::showAfterLoad() {
-    page_.count->setText(QStringLiteral("总共:%1").arg(host_.total()));
+    page_.setTotal(host_.total());
     showWord();
 }
 
@@ -64,6 +64,7 @@ void DictationDrill::showWord() {
 }
 
 void DictationDrill::judge() {
+    if (ending_.busy()) return;           // one verdict per word
     if (host_.table().isEmpty()) return;  // an empty answer is a wrong one
     feedTypedReview(host_, review::Source::Dictation, *page_.answerBox);
     ending_.judgeTyped(

@@ -48,6 +48,7 @@ void SpellingDrill::showOnMove() {
 }
 
 void SpellingDrill::judge() {
+    if (ending_.busy()) return;  // one verdict per word
     if (page_.answerBox->typed().isEmpty() || host_.table().isEmpty()) return;
     feedTypedReview(host_, review::Source::Spelling, *page_.answerBox);
     ending_.judgeTyped(

@@ -35,11 +35,6 @@ TWordFrame01::TWordFrame01(FrameContext& context, QWidget* parent)
                     QStringLiteral("sCheckBox3"), WordProgress::Frame::Learning, 10, parent) {
     buildControls();
     connect(&timer1_, &QTimer::timeout, this, &TWordFrame01::Timer1Timer);
-    cycle_ = new RepeatCycle(
-        this, context.settings, context.state, kSection, kBrowseDefaults,
-        {[this](int voice) { speak(voice); }, [this] { return table_.isLast(); },
-         [this] { table_.next(); }, [this] { table_.first(); }, [this] { sBitBtn3Click(); },
-         [this] { return pages_->currentIndex() == 0; }});
     connectSettings();
 }
 
@@ -64,13 +59,10 @@ void TWordFrame01::buildControls() {
                                    {{"DanCi", "单词"}, {"CiXing", "词性"}, {"CiYi", "词意"}}, this);
     browse_->grid->setModel(model_);
     browse_->fitColumns();
-    browsing_ = new BrowseControl(
-        context_, table_, *browse_, *strip_, [this] { return pages_->currentIndex() == 0; }, this);
-    connect(browsing_, &BrowseControl::rowClickedAgain, this, [this] { speak(0); });
-    connect(browse_->play, &QPushButton::clicked, this, &TWordFrame01::sBitBtn1Click);
-    connect(browse_->stop, &QPushButton::clicked, this, &TWordFrame01::sBitBtn3Click);
-    connect(browse_->prior, &QPushButton::clicked, this, &TWordFrame01::sBitBtn4Click);
-    connect(browse_->next, &QPushButton::clicked, this, &TWordFrame01::sBitBtn5Click);
+    browsing_ = new BrowseControl(context_, table_, *browse_, *strip_, speakTimer_,
+                                  {kSection, kBrowseDefaults, [this](int v) { return speak(v); },
+                                   [this] { return pages_->currentIndex() == 0; }},
+                                  this);
     connect(browse_->saveWord, &QPushButton::clicked, this,
             [this] { context_.host.popupUserWordMenu(browse_->saveWord); });
     panel_ = new RecordingPanel(RecordingPanel::Form::VoiceRepeat, context_.recorder,
@@ -89,28 +81,14 @@ void TWordFrame01::buildControls() {
 }
 
 void TWordFrame01::connectSettings() {
-    const auto store = [this](const char* key, int value) {
-        if (!loading_) settings().writeInteger(kSection, QLatin1String(key), value);
-    };
-    connect(strip_->spanishRepeats, &QSpinBox::valueChanged, this,
-            [store](int v) { store("VqSpeakCiShu", v); });
-    connect(strip_->chineseRepeats, &QSpinBox::valueChanged, this,
-            [store](int v) { store("ChiSpeakCiShu", v); });
-    connect(strip_->pause, &QSpinBox::valueChanged, this, [store](int v) { store("JGTime", v); });
-    connect(strip_->speakChinese, &QCheckBox::toggled, this,
-            [store](bool on) { store("SpeakChinese", on); });
-    connect(strip_->mute, &QCheckBox::toggled, this, [store](bool on) { store("Mute", on); });
-    connect(strip_->randomOrder, &QCheckBox::toggled, this, [this, store](bool on) {
-        if (loading_) return;
-        store("RandomOrder", on);
-        timer1_.start();
-    });
+    strip_->storeIn(
+        settings(), kSection, [this] { return loading_; }, [this] { timer1_.start(); });
 }
 
 QTimer* TWordFrame01::timer(const QString& name) {
     if (QTimer* t = ownTimer(name)) return t;
     for (int n = 1; n <= 3; ++n)
-        if (cycle_->timer(n)->objectName() == name) return cycle_->timer(n);
+        if (cycle().timer(n)->objectName() == name) return cycle().timer(n);
     for (QTimer* t : {wordByWord_->timer(), spelling_->timer()})
         if (t->objectName() == name) return t;
     return nullptr;
@@ -122,7 +100,7 @@ void TWordFrame01::StartFrame() {
     loading_ = true;
     strip_->spanishCaption->setText(QStringLiteral("西语发音次数:"));
     panel_->start();
-    context_.state.setPlaybackHandler(module(), [this] { cycle_->playbackDone(); });
+    context_.state.setPlaybackHandler(module(), [this] { cycle().playbackDone(); });
 
     const LessonNames names = startLesson();
     strip_->spanishRepeats->setValue(settings().readInteger(kSection, "VqSpeakCiShu", 1));
@@ -232,31 +210,19 @@ void TWordFrame01::Timer1Timer() {
 
 // ---- browse --------------------------------------------------------------------------------
 
-QString TWordFrame01::position() const {
-    return QStringLiteral("%1/%2").arg(table_.isEmpty() ? 1 : table_.recNo()).arg(total_);
-}
-
 void TWordFrame01::browseDisplayAtLoad() {
     strip_->positionLabel->setText(QStringLiteral("浏览记忆"));
-    browse_->text->setText(table_.isEmpty() || table_.value("DanCi").isNull()
-                               ? QStringLiteral("无")
-                               : table_.text("DanCi"));
     const QString meaning = table_.text("CiYi");
-    browse_->meaning->setText(meaning.isEmpty() ? QStringLiteral("无") : meaning);
-    browse_->position->setText(position());
+    browsing_->showItem(table_.isEmpty() || table_.value("DanCi").isNull() ? QStringLiteral("无")
+                                                                           : table_.text("DanCi"),
+                        meaning.isEmpty() ? QStringLiteral("无") : meaning);
     browsing_->showAtLoad();
 }
 
 void TWordFrame01::browseDisplayOnScroll() {
-    browse_->text->setText(table_.text("DanCi"));
-    browse_->meaning->setText(
-        WordLesson::meaningText(table_.value("CiXing"), table_.value("CiYi")));
-    browse_->position->setText(position());
+    browsing_->showItem(table_.text("DanCi"),
+                        WordLesson::meaningText(table_.value("CiXing"), table_.value("CiYi")));
     browsing_->showOnMove();
-    if (!context_.state.autoPlay()) {
-        speakTimer_.setInterval(500);
-        speakTimer_.start();
-    }
 }
 
 void TWordFrame01::afterScroll() {
@@ -286,53 +252,11 @@ void TWordFrame01::moveWordToBack() {
     table_.first();
 }
 
-void TWordFrame01::gridRowClicked(int row) {
-    browsing_->clickRow(row);
-}
-
-void TWordFrame01::speak(int voice) {
-    if (table_.isEmpty()) return;
-    context_.clips.play(table_.blob(voice == 0 ? "Sound_Vq" : "Sound_Chi"),
-                        strip_->mute->isChecked(), strip_->speed->value(),
-                        [this] { panel_->setSpectrumOn(false); });
-}
-
-void TWordFrame01::sBitBtn1Click() {
-    browsing_->enterAutoPlay();
-    cycle_->start();
-}
-
-void TWordFrame01::sBitBtn3Click() {
-    browsing_->stopAutoPlay();
-}
-
-void TWordFrame01::sBitBtn4Click() {
-    browsing_->prior();
-}
-
-void TWordFrame01::sBitBtn5Click() {
-    browsing_->next();
-}
-
-void TWordFrame01::pressPlay() {
-    if (browse_->play->isEnabled()) sBitBtn1Click();
-}
-
-void TWordFrame01::pressStop() {
-    sBitBtn3Click();
-}
-
-QString TWordFrame01::fullScreenLesson() const {
-    return strip_->lessonLabel->text();
-}
-QString TWordFrame01::fullScreenText() const {
-    return browse_->text->text();
-}
-QString TWordFrame01::fullScreenMeaning() const {
-    return browse_->meaning->text();
-}
-QString TWordFrame01::fullScreenPosition() const {
-    return browsing_->fullScreenPosition();
+bool TWordFrame01::speak(int voice) {
+    if (table_.isEmpty()) return false;
+    return context_.clips.play(table_.blob(voice == 0 ? "Sound_Vq" : "Sound_Chi"),
+                               strip_->mute->isChecked(), strip_->speed->value(),
+                               [this] { panel_->setSpectrumOn(false); });
 }
 
 // ---- follow-read ---------------------------------------------------------------------------
@@ -427,7 +351,7 @@ bool TWordFrame01::hintSuppressed() const {
 }
 
 void TWordFrame01::lessonPicked(MenuKind) {
-    browsing_->stopForNewLesson([this] { sBitBtn3Click(); });
+    browsing_->stopForNewLesson();
     timer1_.start();
 }
 
@@ -436,6 +360,7 @@ void TWordFrame01::closeFrame() {
     spelling_->stop();
     progress_.save(mode_, table_);
     context_.state.setAutoPlay(false);
+    cycle().stop();
     neighbours_.clear();
     panel_->discard();
     table_.close();

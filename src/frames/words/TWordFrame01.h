@@ -1,12 +1,10 @@
 #pragma once
 
-#include "components/FullScreenHost.h"
-#include "components/RepeatCycle.h"
+#include "components/BrowseControl.h"
 #include "frames/words/WordFrameBase.h"
 
 #include <QTimer>
 
-class BrowseControl;
 class RecordingPanel;
 class SpellingDrill;
 class SpellingPage;
@@ -18,7 +16,7 @@ class WorkingTableModel;
 
 // "单词初记": learning the words of a lesson. Browse with the automatic reading cycle, follow-read
 // with recording, and the two drills (word-by-word and spelling) on pages of their own.
-class TWordFrame01 : public WordFrameBase, public FullScreenHost {
+class TWordFrame01 : public WordFrameBase, public BrowseCommands {
     Q_OBJECT
   public:
     enum Mode { Browse = 1, FollowRead = 2, WordByWord = 3, Spelling = 4 };
@@ -29,23 +27,19 @@ class TWordFrame01 : public WordFrameBase, public FullScreenHost {
     void StartFrame() override;
     void closeFrame() override;
     bool mainWindowKey(int key) override;
-    FullScreenHost* fullScreenHost() override { return this; }
+    FullScreenHost* fullScreenHost() override { return browsing_; }
 
     // Handlers, as the controls and timers call them.
     void modeButtonClick(int mode) override;  // sSpeedButton1..4
     void Timer1Timer();                       // the lesson load
     void Speak_TimerTimer() { speakNow(); }
-    void sBitBtn1Click();  // 播 放
-    void sBitBtn3Click();  // 停 止
-    void sBitBtn4Click();  // 上一个
-    void sBitBtn5Click();  // 下一个
-    void gridRowClicked(int row);
     void sSpeedButton15Click();
     void sSpeedButton16Click();
     void sSpeedButton17Click();
     void sSpeedButton18Click();
-    // The clip routine: voice 0 Spanish, 1 Chinese, with the mute box and the speed slider.
-    void speak(int voice);
+    // The clip routine: voice 0 Spanish, 1 Chinese, with the mute box and the speed slider. True
+    // when a clip started.
+    bool speak(int voice);
 
     // DrillHost
     void speakNow() override { speak(0); }
@@ -53,7 +47,6 @@ class TWordFrame01 : public WordFrameBase, public FullScreenHost {
     // drill pages quiet, then the first word is shown and spoken once.
     void moveWordToBack() override;
 
-    RepeatCycle& cycle() { return *cycle_; }
     WordBrowsePage* browsePage() const { return browse_; }
     WordFollowPage* followPage() const { return follow_; }
     WordByWordPage* wordByWordPage() const { return wordByWordPage_; }
@@ -62,19 +55,6 @@ class TWordFrame01 : public WordFrameBase, public FullScreenHost {
     SpellingDrill& spelling() { return *spelling_; }
     RecordingPanel* recordingPanel() const { return panel_; }
     QTimer* timer(const QString& name);
-
-    // FullScreenHost
-    QString fullScreenLesson() const override;
-    QString fullScreenText() const override;
-    QString fullScreenMeaning() const override;
-    QString fullScreenPosition() const override;
-    bool isLastRecord() const override { return table_.isLast(); }
-    void pressPlay() override;
-    void pressStop() override;
-    void pressPrior() override { sBitBtn4Click(); }
-    void pressNext() override { sBitBtn5Click(); }
-    void goFirst() override { table_.first(); }
-    void speakCurrent() override { speak(0); }
 
   protected:
     void lessonPicked(MenuKind kind) override;
@@ -91,18 +71,15 @@ class TWordFrame01 : public WordFrameBase, public FullScreenHost {
     void followDisplay(bool onMove);
     void setFollowNavigation();
     void clearDisplays();
-    QString position() const;
 
     WorkingTableModel* model_ = nullptr;
     WordBrowsePage* browse_ = nullptr;
-    BrowseControl* browsing_ = nullptr;
     WordFollowPage* follow_ = nullptr;
     WordByWordPage* wordByWordPage_ = nullptr;
     SpellingPage* spellingPage_ = nullptr;
     WordByWordDrill* wordByWord_ = nullptr;
     SpellingDrill* spelling_ = nullptr;
     RecordingPanel* panel_ = nullptr;
-    RepeatCycle* cycle_ = nullptr;
 
     bool requeue_ = false;
     QStringList neighbours_;

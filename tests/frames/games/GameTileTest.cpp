@@ -2,6 +2,9 @@
 #include "widgets/Fonts.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QSignalSpy>
 
 namespace {
 
@@ -42,6 +45,33 @@ TEST(FitLabelTest, TextIsShownWholeInItsBox) {
         else
             EXPECT_GT(label.fittedPixelSize(), 16);
     }
+}
+
+// Every press on the icon or the text is a click, the second press of a double click too (it
+// comes as a double click); the right button and the frame around them are not.
+TEST(GameTileTest, EachPressOnIconOrTextIsOneClick) {
+    GameTile tile(GameTile::Shape::Row, 7);
+    tile.resize(200, 50);
+    QSignalSpy clicks(&tile, &GameTile::clicked);
+    const auto send = [](QWidget* w, QEvent::Type type, Qt::MouseButton button) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+        QMouseEvent event(type, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), button, held,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &event);
+    };
+    for (QWidget* target :
+         {static_cast<QWidget*>(tile.label()), static_cast<QWidget*>(tile.icon())}) {
+        clicks.clear();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                  QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
+            send(target, type, Qt::LeftButton);
+        ASSERT_EQ(clicks.size(), 2) << target->objectName().toStdString();
+        EXPECT_EQ(clicks[1][0].toInt(), 7);
+        send(target, QEvent::MouseButtonPress, Qt::RightButton);
+        EXPECT_EQ(clicks.size(), 2);
+    }
+    send(&tile, QEvent::MouseButtonPress, Qt::LeftButton);
+    EXPECT_EQ(clicks.size(), 2);
 }
 
 }  // namespace

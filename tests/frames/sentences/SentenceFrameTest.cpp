@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 
 namespace {
@@ -159,14 +160,53 @@ TEST_F(SentenceFrameTest, ManualMovesSpeakAfterHalfASecondAndPlayCutsThemOff) {
     EXPECT_EQ(run(3), (QStringList{"1@1 es r2", "3@1000 r3", "1@1 es r3"}));
 }
 
-TEST_F(SentenceFrameTest, AGridClickOnTheCurrentRowSpeaksIt) {
+// Grid clicks are heard once each: a click on the current row speaks it at once, a click on
+// another row moves there and the move speaks it after the delay. After keyboard moves the row
+// clicked before is just another row; the second click of a double click is a click on the
+// current row and cuts the move's delayed clip short.
+TEST_F(SentenceFrameTest, EachGridClickIsHeardOnce) {
+    struct Step {
+        const char* what;
+        int row;      // grid row (0-based), -1: the Down key
+        bool dbl;     // a double click
+        int recNo;    // current row after it
+        bool atOnce;  // slot 3 plays at once
+        bool later;   // Speak_Timer is armed
+    };
     open();
-    frame().gridRowClicked(2);  // another row: moves, speaks after the delay
-    EXPECT_EQ(frame().table().recNo(), 3);
-    EXPECT_FALSE(slot3Playing());
-    frame().timer("Speak_Timer")->stop();
-    frame().gridRowClicked(2);  // the same row again: at once
-    EXPECT_TRUE(slot3Playing());
+    QTableView* grid = browse().grid;
+    QTimer* speak = frame().timer("Speak_Timer");
+    const auto send = [grid](QEvent::Type type, int row) {
+        const QPoint at = grid->visualRect(grid->model()->index(row, 0)).center();
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton, held,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(grid->viewport(), &event);
+    };
+    const Step steps[] = {{"another row", 1, false, 2, false, true},
+                          {"the Down key", -1, false, 3, false, true},
+                          {"the row clicked before", 1, false, 2, false, true},
+                          {"the current row", 1, false, 2, true, false},
+                          {"a double click", 3, true, 4, true, false}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        fx.hub().SoundPlay().close(3);
+        speak->stop();
+        if (s.row < 0) {
+            QTest::keyClick(grid, Qt::Key_Down);
+        } else {
+            send(QEvent::MouseButtonPress, s.row);
+            send(QEvent::MouseButtonRelease, s.row);
+            if (s.dbl) {  // the second press of a double click comes as the double click
+                send(QEvent::MouseButtonDblClick, s.row);
+                send(QEvent::MouseButtonRelease, s.row);
+            }
+        }
+        EXPECT_EQ(frame().table().recNo(), s.recNo);
+        EXPECT_EQ(slot3Playing(), s.atOnce);
+        EXPECT_EQ(speak->isActive(), s.later);
+    }
 }
 
 TEST_F(SentenceFrameTest, SettingsControlsStoreTheirKeysAndRandomOrderReloads) {

@@ -57,10 +57,14 @@ class SentencePracticeTest : public ::testing::Test {
     SentenceFixture fx;
 };
 
-TEST_F(SentencePracticeTest, EnteringPractiseStoresChineseAndMuteOffAndShowsTheFirstSentence) {
+// Practice reads aloud in Spanish only: the Chinese and mute boxes show unticked and greyed, but
+// what the learner chose for browsing is kept and offered again there.
+TEST_F(SentencePracticeTest, EnteringPractiseGreysTheVoiceBoxesAndShowsTheFirstSentence) {
     practise("问候-情景会话", "SpeakChinese=1\nMute=1");
-    EXPECT_FALSE(settings().readBool("Sentence", "SpeakChinese", true));
-    EXPECT_FALSE(settings().readBool("Sentence", "Mute", true));
+    EXPECT_TRUE(settings().readBool("Sentence", "SpeakChinese", false));
+    EXPECT_TRUE(settings().readBool("Sentence", "Mute", false));
+    EXPECT_FALSE(frame().strip()->speakChinese->isChecked());
+    EXPECT_FALSE(frame().strip()->mute->isChecked());
     EXPECT_FALSE(frame().strip()->speakChinese->isEnabled());
     EXPECT_FALSE(frame().strip()->mute->isEnabled());
     EXPECT_TRUE(frame().strip()->randomOrder->isEnabled());
@@ -69,11 +73,12 @@ TEST_F(SentencePracticeTest, EnteringPractiseStoresChineseAndMuteOffAndShowsTheF
     EXPECT_EQ(page().done->text(), "完成:0");
     EXPECT_EQ(page().count->text(), "总共:4");
     EXPECT_TRUE(frame().timer("Speak_Timer")->isActive());
-    // Back on the browse page the Chinese box stays off and disabled; muting is offered again.
+    // Back on the browse page both boxes are as the learner left them, and can be changed.
     frame().modeButtonClick(TTextFrame01::Browse);
-    EXPECT_FALSE(frame().strip()->speakChinese->isChecked());
-    EXPECT_FALSE(frame().strip()->speakChinese->isEnabled());
-    EXPECT_TRUE(frame().strip()->mute->isEnabled());
+    for (QCheckBox* box : {frame().strip()->speakChinese, frame().strip()->mute}) {
+        EXPECT_TRUE(box->isChecked()) << box->text().toStdString();
+        EXPECT_TRUE(box->isEnabled()) << box->text().toStdString();
+    }
 }
 
 TEST_F(SentencePracticeTest, SubModesDecideWhatShowsAndAreStored) {
@@ -119,15 +124,22 @@ TEST_F(SentencePracticeTest, AWrongSentenceReturnsLastWithItsClips) {
     QTimer* wait = frame().timer("TXie_Timer");
     ASSERT_TRUE(wait->isActive());
     EXPECT_EQ(wait->interval(), 3500);
-    // Enter during the wait does not judge again, even with the right answer.
+    // During the wait the box is read-only: typing goes nowhere, and Enter, even with the right
+    // answer, neither judges again nor restarts the wait.
+    QLineEdit* edit = page().answerBox->edit;
+    EXPECT_TRUE(page().answerBox->isLocked());
+    QTest::keyClicks(edit, " gracias");
+    EXPECT_EQ(edit->text(), "Hola Ana");
     type("¡Hola, Ana!");
     EXPECT_EQ(frame().drill().verdict(), 0);
     EXPECT_EQ(page().answerBox->picture->pixmap().toImage(), StudyIcons::answer(false).toImage());
+    EXPECT_EQ(wait->interval(), 3500);
 
     frame().drill().TXie_TimerTimer();
     EXPECT_EQ(queue(), (QStringList{"¿Qué tal?", "Muy bien, gracias.", "¡Adiós!", "¡Hola, Ana!"}));
     EXPECT_EQ(page().done->text(), "完成:0");
-    EXPECT_TRUE(page().answerBox->edit->text().isEmpty());
+    EXPECT_TRUE(edit->text().isEmpty());
+    EXPECT_FALSE(page().answerBox->isLocked());
     EXPECT_FALSE(page().answerBox->marks->isVisibleTo(&page()));
     frame().table().last();
     EXPECT_EQ(frame().table().blob("Sound_Vq"), spanish);
@@ -200,9 +212,14 @@ TEST_F(SentencePracticeTest, TheLastSentenceEndsTheExerciseWhateverTheVerdict) {
         QTimer* next = frame().timer(c.timer);
         ASSERT_TRUE(next->isActive());
         EXPECT_EQ(next->interval(), c.interval);
+        // The page keeps its end state: the last answer stands, Enter asks nothing again.
+        EXPECT_TRUE(page().answerBox->isLocked());
+        QTest::keyClick(page().answerBox->edit, Qt::Key_Return);
+        EXPECT_EQ(fx.dialogs.asked().size(), 1u);
     }
     // Cancel starts the lesson over.
     frame().Timer1Timer();
+    EXPECT_FALSE(page().answerBox->isLocked());
     EXPECT_EQ(queue(), (QStringList{"Buenos días.", "Buenas tardes."}));
     EXPECT_EQ(page().done->text(), "完成:0");
     EXPECT_EQ(page().count->text(), "总共:2");

@@ -276,13 +276,15 @@ TEST_F(AlphabetTest, SimilarityFigureFollowsRecordingAndModel) {
     panel().recordButton()->click();
     EXPECT_EQ(panel().similarity()->figure(), -1);
     EXPECT_TRUE(label->text().isEmpty());
-    ctx.engine.nullBackend()->setInputTone(0, 0);  // silence
+    // A silent recording gets no figure but the word that nothing was heard.
+    ctx.engine.nullBackend()->setInputTone(0, 0);
     ctx.engine.advance(600);
     panel().recordButton()->click();
     settle();
     panel().similarity()->pending().waitForFinished();
     deliver();
-    EXPECT_EQ(panel().similarity()->figure(), 0);
+    EXPECT_EQ(panel().similarity()->figure(), -1);
+    EXPECT_EQ(label->text(), QStringLiteral("没有录到声音，请检查麦克风和音源选择"));
 
     frame->cell("B", 0)->click();  // another model
     EXPECT_EQ(panel().similarity()->figure(), -1);

@@ -239,25 +239,33 @@ TEST_F(WordDrillsTest, SpellingShowsTheMarkedComparisonAndJudgesLenientlyWhenAsk
     }
 }
 
-TEST_F(WordDrillsTest, EnterDuringTheWaitJudgesAgainAndOnlyTheLastVerdictActs) {
+// The verdict stands for its wait: the box is read-only, and Enter, with any answer, neither
+// judges again nor restarts the wait.
+TEST_F(WordDrillsTest, EnterDuringTheWaitTakesNoSecondVerdict) {
     struct Case {
         QString first, second;
+        int wait;
         QStringList queueAfter;  // first and last word, and the size
         int done;
     };
-    for (const Case& c : {Case{"dos", "uno", {"dos", "veinte", "19"}, 1},
-                          Case{"uno", "dos", {"dos", "uno", "20"}, 0}}) {
+    for (const Case& c : {Case{"dos", "uno", 3500, {"dos", "uno", "20"}, 0},
+                          Case{"uno", "dos", 1500, {"dos", "veinte", "19"}, 1}}) {
         SCOPED_TRACE(c.first.toStdString());
         enter(TWordFrame01::Spelling);
         type(c.first);
+        EXPECT_TRUE(px().answerBox->isLocked());
+        QTest::keyClicks(px().answer, "xyz");
+        EXPECT_EQ(px().answer->text(), c.first);
         type(c.second);
-        EXPECT_EQ(frame().timer("PX_Timer")->interval(), c.second == "uno" ? 1500 : 3500);
+        EXPECT_EQ(frame().spelling().verdict(), c.first == "uno" ? 1 : 0);
+        EXPECT_EQ(frame().timer("PX_Timer")->interval(), c.wait);
         frame().spelling().PX_TimerTimer();
         EXPECT_EQ((QStringList{queue().first(), queue().last(), QString::number(queue().size())}),
                   c.queueAfter);
-        // The next word, with a clean answer box and picture.
+        // The next word, with a clean, open answer box and no picture.
         EXPECT_EQ(px().word->text(), "dos");
         EXPECT_TRUE(px().answer->text().isEmpty());
+        EXPECT_FALSE(px().answerBox->isLocked());
         EXPECT_TRUE(px().picture->pixmap().isNull());
         EXPECT_EQ(px().done->text(), QString("完成:%1").arg(c.done));
         EXPECT_TRUE(frame().timer("Speak_Timer")->isActive());
@@ -318,6 +326,11 @@ TEST_F(WordDrillsTest, OneWordLessonEndsAtTheFirstAnswer) {
     EXPECT_FALSE(frame().timer("Timer1")->isActive());
     EXPECT_TRUE(frame().timer("Timer_Hint")->isActive());
     EXPECT_EQ(frame().timer("Timer_Hint")->interval(), 500);
+    // After OK the page keeps its end state: Enter asks nothing again.
+    const size_t questions = fx.dialogs.asked().size();
+    EXPECT_TRUE(px().answerBox->isLocked());
+    QTest::keyClick(px().answer, Qt::Key_Return);
+    EXPECT_EQ(fx.dialogs.asked().size(), questions);
 }
 
 TEST_F(WordDrillsTest, LeavingWithWordsLeftAsksToContinueOnTheNextStart) {

@@ -9,6 +9,7 @@
 #include "frames/words/WordFollowPage.h"
 #include "shell/TAboutForm.h"
 #include "shell/TMainForm.h"
+#include "shell/TMiniForm.h"
 
 #include <gtest/gtest.h>
 #include <QTest>
@@ -206,6 +207,25 @@ TEST_F(WordFrame01Test, FollowReadResumesOnTheSavedWord) {
     EXPECT_EQ(frame().followPage()->position->text(), "7/20");
     EXPECT_EQ(frame().followPage()->word->text(), "siete");
     EXPECT_EQ(settings().readInteger("WordSteno", "FinishProgress", -1), 0);
+}
+
+// The mini window reads in place of the frame: a step the frame had pending must not speak over
+// it, and back in the main window the frame is idle.
+TEST_F(WordFrame01Test, OpeningTheMiniWindowStopsTheFramesReading) {
+    fx.openWordFrame();
+    settings().writeInteger("WordSteno", "JGTime", 3);
+    frame().browsePage()->play->click();
+    frame().cycle().AutoSpeakTimer01Timer();
+    fx.finishClip();
+    QTimer* next = frame().cycle().timer(1);  // the next Spanish repeat, after the pause
+    ASSERT_TRUE(next->isActive());
+    ASSERT_EQ(next->interval(), 3000);
+    fx.main().openMini();
+    for (int n = 1; n <= 3; ++n) EXPECT_FALSE(frame().cycle().timer(n)->isActive()) << n;
+    EXPECT_TRUE(frame().browsePage()->play->isEnabled());
+    EXPECT_FALSE(frame().browsePage()->stop->isEnabled());
+    EXPECT_TRUE(frame().strip()->isEnabled());
+    fx.main().miniForm()->item("M_Return")->trigger();
 }
 
 TEST_F(WordFrame01Test, OtherModesStoreSingleRepeatsAndBrowseShowsThem) {

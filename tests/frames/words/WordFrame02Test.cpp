@@ -380,11 +380,18 @@ TEST_F(WordFrame02Test, DictationEmptyAnswerIsWrongAndTheWordGoesBack) {
 
     typeAnswer("Dos");  // letter case counts
     EXPECT_EQ(dictationDrill().verdict(), 0);
+    // Enter during the wait, even with the right answer, takes no second verdict.
+    EXPECT_TRUE(dictation().answerBox->isLocked());
     typeAnswer("  dos ");
+    EXPECT_EQ(dictationDrill().verdict(), 0);
+    EXPECT_EQ(dictationDrill().timer()->interval(), 3500);
+    dictationDrill().TXie_TimerTimer();
+    EXPECT_EQ(table().text("DanCi"), "tres");
+    typeAnswer("  tres ");
     EXPECT_EQ(dictationDrill().verdict(), 1);
     EXPECT_EQ(dictationDrill().timer()->interval(), 1500);
     dictationDrill().TXie_TimerTimer();
-    EXPECT_EQ(table().text("DanCi"), "tres");
+    EXPECT_EQ(table().text("DanCi"), "cuatro");
     EXPECT_EQ(dictation().done->text(), "完成:1");
     EXPECT_EQ(dictation().answer->text(), "");
 }
