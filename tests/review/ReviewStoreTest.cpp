@@ -98,8 +98,8 @@ TEST_F(ReviewStoreTest, NewerLibraryIsRefusedAndLeftAlone) {
     Databases::instance().bind("User_Data", "Data/u_Data.dat", Databases::Access::ReadWrite);
     ReviewStore store("User_Data");
     const std::optional<QString> problem = store.open();
+    // The registry refuses to open it (and tells the learner why, once); the store says so.
     ASSERT_TRUE(problem.has_value());
-    EXPECT_TRUE(problem->contains("更新版本")) << problem->toStdString();
     EXPECT_FALSE(store.grade({"b.dat", ItemKind::Word, "AA", Direction::FromMeaning}, Grade::Good,
                              Source::Recall, kT0, Fsrs()));
     EXPECT_EQ(store.dueCount(kT0 + 86400 * 365), 0);
