@@ -34,7 +34,9 @@ void makeBook() {
     Schema::create(db, Schema::Kind::WordBook);
     QSqlQuery insert(db);
     db.transaction();
-    insert.prepare("INSERT INTO TB_Word VALUES (?,?,?,?,?,?,?,?,?)");
+    insert.prepare(
+        "INSERT INTO TB_Word (DanCi, YinBiao, CiXing, CiYi, Sound_Vq, Sound_Chi, Lesson, Unit, "
+        "Book) VALUES (?,?,?,?,?,?,?,?,?)");
     const QByteArray clip(12 * 1024, 'x');
     for (int i = 0; i < 2000; ++i) {
         for (const char* lesson : {"L20", "L2000"}) {

@@ -14,6 +14,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kProduct = QStringLiteral("Vocalo西班牙语");
@@ -59,6 +61,38 @@ void show(const QString& text) {
 
 QString damaged(const QString& engineText) {
     return QStringLiteral("已损坏（%1）").arg(engineText);
+}
+
+// A file as the system knows it: a book rebuilt and renamed over the old one differs in inode
+// even when its size and time happen to match.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, qint64(st.st_size),
+                     qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// The course files this thread's connections opened, by connection name: a connection to a file
+// that has since been replaced is closed and opened again, so none reads a deleted book until
+// the program exits.
+struct OpenedFile {
+    QString path;
+    FileStamp stamp;
+};
+thread_local QHash<QString, OpenedFile> t_opened;
+
+bool replacedSinceOpened(const QString& connection) {
+    const auto it = t_opened.constFind(connection);
+    if (it == t_opened.constEnd()) return false;
+    return stampOf(it->path) != std::optional<FileStamp>(it->stamp);
 }
 
 }  // namespace
@@ -227,7 +261,9 @@ QSqlDatabase Databases::database(const QString& alias) {
     const QString name = connectionName(alias);
     if (QSqlDatabase::contains(name)) {
         QSqlDatabase db = QSqlDatabase::database(name, false);
-        if (db.isOpen()) return db;
+        if (db.isOpen() && !replacedSinceOpened(name)) return db;
+        db.close();
+        t_opened.remove(name);
     }
     if (keyOf(alias) == keyOf(kMemory)) {
         QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
@@ -251,7 +287,15 @@ QSqlDatabase Databases::database(const QString& alias) {
     {
         QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
                                                        : QSqlDatabase::addDatabase("QSQLITE", name);
-        if (openConnection(alias, binding, db)) return db;
+        if (openConnection(alias, binding, db)) {
+            // The learner's files change under their connections by design; course files only
+            // when the course is rebuilt or reinstalled.
+            const QString path = ProgramFolder::path(binding.relativePath);
+            if (!isLearnersLibrary(path, binding.access)) {
+                if (const auto stamp = stampOf(path)) t_opened.insert(name, {path, *stamp});
+            }
+            return db;
+        }
     }
     QSqlDatabase::removeDatabase(name);
     return {};
@@ -259,6 +303,7 @@ QSqlDatabase Databases::database(const QString& alias) {
 
 void Databases::release(const QString& alias) {
     const QString name = connectionName(alias);
+    t_opened.remove(name);
     if (!QSqlDatabase::contains(name)) return;
     QSqlDatabase::database(name, false).close();
     QSqlDatabase::removeDatabase(name);
@@ -268,6 +313,7 @@ void Databases::releaseThread() {
     const QString suffix = connectionName(QString());
     for (const QString& name : QSqlDatabase::connectionNames()) {
         if (!name.endsWith(suffix)) continue;
+        t_opened.remove(name);
         QSqlDatabase::database(name, false).close();
         QSqlDatabase::removeDatabase(name);
     }

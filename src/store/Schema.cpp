@@ -14,15 +14,18 @@ const QStringList kCatalogue = {
     "CREATE TABLE TB_jLesson (Unit TEXT NOT NULL, Lesson TEXT NOT NULL)",
 };
 
+// Declared keys: a lesson's rows keep their ids when the book is rebuilt or vacuumed, so an open
+// lesson and saved drills still find their clips.
 const QStringList kWordBook = {
-    "CREATE TABLE TB_Word (DanCi TEXT, YinBiao TEXT, CiXing TEXT, CiYi TEXT, Sound_Vq BLOB, "
+    "CREATE TABLE TB_Word (ID INTEGER PRIMARY KEY, DanCi TEXT, YinBiao TEXT, CiXing TEXT, CiYi "
+    "TEXT, Sound_Vq BLOB, "
     "Sound_Chi BLOB, Lesson TEXT, Unit TEXT, Book TEXT)",
     "CREATE INDEX TB_Word_Lesson ON TB_Word (Lesson, Unit, Book)",
 };
 
 const QStringList kSentenceBook = {
-    "CREATE TABLE TB_Sentence (JuZi TEXT, JuYi TEXT, Sound_Vq BLOB, Sound_Chi BLOB, Lesson TEXT, "
-    "Unit TEXT, Book TEXT)",
+    "CREATE TABLE TB_Sentence (ID INTEGER PRIMARY KEY, JuZi TEXT, JuYi TEXT, Sound_Vq BLOB, "
+    "Sound_Chi BLOB, Lesson TEXT, Unit TEXT, Book TEXT)",
     "CREATE INDEX TB_Sentence_Lesson ON TB_Sentence (Lesson, Unit, Book)",
 };
 

@@ -19,7 +19,9 @@ using F = StoreKeys::Field;
 class WordTextLessonTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        fill("Data/w.dat", Schema::Kind::WordBook, "insert into TB_Word values (?,?,?,?,?,?,?,?,?)",
+        fill("Data/w.dat", Schema::Kind::WordBook,
+             "insert into TB_Word (DanCi, YinBiao, CiXing, CiYi, Sound_Vq, Sound_Chi, Lesson, "
+             "Unit, Book) values (?,?,?,?,?,?,?,?,?)",
              [](const QString& es, const QVariant& zh, const QString& lesson) {
                  return QVariantList{StoreKeys::encipher(F::DanCi, es),
                                      "[" + es + "]",
@@ -32,7 +34,8 @@ class WordTextLessonTest : public ::testing::Test {
                                      "B"};
              });
         fill("Data/s.dat", Schema::Kind::SentenceBook,
-             "insert into TB_Sentence values (?,?,?,?,?,?,?)",
+             "insert into TB_Sentence (JuZi, JuYi, Sound_Vq, Sound_Chi, Lesson, Unit, Book) values "
+             "(?,?,?,?,?,?,?)",
              [](const QString& es, const QVariant& zh, const QString& lesson) {
                  return QVariantList{StoreKeys::encipher(F::JuZi, es + " ¿sí?"),
                                      cipher(F::JuYi, zh),

@@ -30,7 +30,9 @@ void addWords() {
         db.setDatabaseName(ProgramFolder::path("Data/xd.dat"));
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
-        q.prepare("insert into TB_Word values (?,?,?,?,?,?,?,?,?)");
+        q.prepare(
+            "insert into TB_Word (DanCi, YinBiao, CiXing, CiYi, Sound_Vq, Sound_Chi, Lesson, Unit, "
+            "Book) values (?,?,?,?,?,?,?,?,?)");
         for (int i = 0; i < kWords.size(); ++i) {
             for (const QVariant& v :
                  {QVariant(StoreKeys::encipher(StoreKeys::Field::DanCi, kWords[i])), QVariant(),

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QSqlQuery>
+#include <cstdio>
 
 namespace {
 
@@ -139,6 +140,36 @@ TEST_F(BookClipsTest, MissingRowOrFileGivesAnEmptyClip) {
     Databases::instance().bind("Word_Data", "Data\\b.dat", Databases::Access::ReadOnly);
     ASSERT_TRUE(QFile::remove(folder.root() + "Data/a.dat"));
     EXPECT_TRUE(table.valueAt(2, "Sound_Vq").isNull());
+    EXPECT_TRUE(dialogs.asked().empty());
+}
+
+// The course rebuilt under an open lesson: the new file is renamed over the old one, its rows
+// written in another order and vacuumed. Each loaded row plays its own word from the new file.
+TEST_F(BookClipsTest, RebuiltBookKeepsEveryRowOnItsOwnClip) {
+    expectClips(2, "a");  // the connection is open on the old file
+    Databases::instance().bind("Build", "Data\\new.dat", Databases::Access::Create);
+    {
+        QSqlDatabase db = Databases::instance().database("Build");
+        Schema::create(db, Schema::Kind::WordBook);
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("insert into TB_Word (rowid, DanCi, Lesson) values (900, 'otra', 'M')"));
+        q.prepare(
+            "insert into TB_Word (rowid, DanCi, Sound_Vq, Sound_Chi, Lesson) values (?,?,?,?,'L')");
+        for (qsizetype i = words.size() - 1; i >= 0; --i) {
+            q.addBindValue(i + 1);
+            q.addBindValue(words[i]);
+            q.addBindValue(clip("r", "es", words[i]));
+            q.addBindValue(clip("r", "zh", words[i]));
+            ASSERT_TRUE(q.exec());
+        }
+        ASSERT_TRUE(q.exec("delete from TB_Word where rowid=900"));
+        ASSERT_TRUE(q.exec("vacuum"));
+    }
+    Databases::instance().release("Build");
+    ASSERT_TRUE(std::rename(QFile::encodeName(folder.root() + "Data/new.dat").constData(),
+                            QFile::encodeName(folder.root() + "Data/a.dat").constData()) == 0);
+
+    for (int r = 1; r <= 5; ++r) expectClips(r, "r");
     EXPECT_TRUE(dialogs.asked().empty());
 }
 

@@ -39,7 +39,9 @@ void writeExportCourse() {
     });
     withDatabase("Data/xd.dat", Schema::Kind::WordBook, [](QSqlQuery& q) {
         for (int i = 0; i < kWords.size(); ++i) {
-            q.prepare("insert into TB_Word values (?,?,?,?,?,?,?,?,?)");
+            q.prepare(
+                "insert into TB_Word (DanCi, YinBiao, CiXing, CiYi, Sound_Vq, Sound_Chi, Lesson, "
+                "Unit, Book) values (?,?,?,?,?,?,?,?,?)");
             for (const QVariant& v :
                  {QVariant(StoreKeys::encipher(StoreKeys::Field::DanCi, kWords[i])),
                   QVariant("[" + kWords[i] + "]"), QVariant("num."),
@@ -55,7 +57,9 @@ void writeExportCourse() {
     });
     withDatabase("Data/hh.dat", Schema::Kind::SentenceBook, [](QSqlQuery& q) {
         for (int i = 0; i < kSentences.size(); ++i) {
-            q.prepare("insert into TB_Sentence values (?,?,?,?,?,?,?)");
+            q.prepare(
+                "insert into TB_Sentence (JuZi, JuYi, Sound_Vq, Sound_Chi, Lesson, Unit, Book) "
+                "values (?,?,?,?,?,?,?)");
             // The second sentence's Chinese clip is a WAV recording.
             const QByteArray chinese =
                 i == 1 ? wavOf(toneClip(1500, 200, 22050, 1)) : mp3Of(toneClip(1300, 200));

@@ -102,7 +102,9 @@ GameFixture::GameFixture() {
     });
     withDatabase("Data/hhdc.dat", Schema::Kind::WordBook, [](QSqlDatabase& db) {
         QSqlQuery q(db);
-        q.prepare("insert into TB_Word values (?,?,?,?,?,?,?,?,?)");
+        q.prepare(
+            "insert into TB_Word (DanCi, YinBiao, CiXing, CiYi, Sound_Vq, Sound_Chi, Lesson, Unit, "
+            "Book) values (?,?,?,?,?,?,?,?,?)");
         for (const QString& lesson : kLessons) {
             for (const QString& word : words(lesson)) {
                 for (const QVariant& v :

@@ -73,7 +73,9 @@ SentenceFixture::SentenceFixture() {
     });
     withDatabase("Data/hhjz.dat", Schema::Kind::SentenceBook, [](QSqlDatabase& db) {
         QSqlQuery q(db);
-        q.prepare("insert into TB_Sentence values (?,?,?,?,?,?,?)");
+        q.prepare(
+            "insert into TB_Sentence (JuZi, JuYi, Sound_Vq, Sound_Chi, Lesson, Unit, Book) values "
+            "(?,?,?,?,?,?,?)");
         const auto add = [&q](const QString& s, const QString& t, const QString& lesson) {
             for (const QVariant& v : {QVariant(juZi(s)), QVariant(juYi(t)),
                                       QVariant(silentWav(200)), QVariant(silentWav(100)),

@@ -106,7 +106,9 @@ void VoiceFixture::addBooks() {
         const QStringList pos = {"num.", "", "num.", "num."};
         const QStringList meaning = {"一", "二", "三", "四"};
         for (int i = 0; i < 4; ++i)
-            insert(db, "insert into TB_Word values (?,?,?,?,?,?,?,?,?)",
+            insert(db,
+                   "insert into TB_Word (DanCi, YinBiao, CiXing, CiYi, Sound_Vq, Sound_Chi, "
+                   "Lesson, Unit, Book) values (?,?,?,?,?,?,?,?,?)",
                    {encipher(Field::DanCi, words()[i]), "[" + words()[i] + "]", pos[i],
                     encipher(Field::CiYi, meaning[i]), clip(510 + 10 * i), clip(100),
                     "现代西班牙语第一册第01课", "现代西班牙语第一册", "现代西班牙语"});
@@ -114,7 +116,9 @@ void VoiceFixture::addBooks() {
     withDatabase("Data/hh.dat", Schema::Kind::SentenceBook, [](QSqlDatabase& db) {
         const QStringList meaning = {"你好！", "怎么样？", "早上好。"};
         for (int i = 0; i < 3; ++i)
-            insert(db, "insert into TB_Sentence values (?,?,?,?,?,?,?)",
+            insert(db,
+                   "insert into TB_Sentence (JuZi, JuYi, Sound_Vq, Sound_Chi, Lesson, Unit, Book) "
+                   "values (?,?,?,?,?,?,?)",
                    {encipher(Field::JuZi, sentences()[i]), encipher(Field::JuYi, meaning[i]),
                     clip(610 + 10 * i), clip(100), "问候-情景会话", "问候", "西班牙语会话"});
     });

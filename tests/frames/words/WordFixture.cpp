@@ -50,7 +50,9 @@ WordFixture::WordFixture() {
     withDatabase("Data/u_Data.dat", Schema::Kind::User, [](QSqlDatabase&) {});
     withDatabase("Data/xd.dat", Schema::Kind::WordBook, [](QSqlDatabase& db) {
         QSqlQuery q(db);
-        q.prepare("insert into TB_Word values (?,?,?,?,?,?,?,?,?)");
+        q.prepare(
+            "insert into TB_Word (DanCi, YinBiao, CiXing, CiYi, Sound_Vq, Sound_Chi, Lesson, Unit, "
+            "Book) values (?,?,?,?,?,?,?,?,?)");
         const auto add = [&q](const QString& word, const QString& pos, const QString& meaning,
                               const QString& lesson) {
             for (const QVariant& v :
