@@ -92,8 +92,9 @@ std::optional<Card> ReviewStore::grade(const CardKey& key, Grade g, Source sourc
         lastError_ = d.lastError().text();
         return std::nullopt;
     }
-    auto failed = [this, &d]() -> std::optional<Card> {
-        lastError_ = d.lastError().text();
+    // The statement's own error: the connection's says nothing about a failed query.
+    auto failed = [this, &d](const QString& error) -> std::optional<Card> {
+        lastError_ = error;
         d.rollback();
         return std::nullopt;
     };
@@ -104,7 +105,7 @@ std::optional<Card> ReviewStore::grade(const CardKey& key, Grade g, Source sourc
                            "Direction, Added) VALUES (:book, :kind, :item, :dir, :added)"));
         bindKey(add, key);
         add.bindValue(QStringLiteral(":added"), now);
-        if (!add.exec()) return failed();
+        if (!add.exec()) return failed(add.lastError().text());
     }
     Card card;
     {
@@ -112,7 +113,8 @@ std::optional<Card> ReviewStore::grade(const CardKey& key, Grade g, Source sourc
         q.prepare(
             QStringLiteral("SELECT %1 FROM ReviewCard WHERE %2").arg(kCardColumns, kKeyMatch));
         bindKey(q, key);
-        if (!q.exec() || !q.next()) return failed();
+        if (!q.exec()) return failed(q.lastError().text());
+        if (!q.next()) return failed(QStringLiteral("the card was not found after it was added"));
         card = cardFrom(q);
     }
     const CardMemory before = card.memory;
@@ -135,7 +137,7 @@ std::optional<Card> ReviewStore::grade(const CardKey& key, Grade g, Source sourc
     up.bindValue(QStringLiteral(":step"), m.step);
     up.bindValue(QStringLiteral(":last"), now);
     up.bindValue(QStringLiteral(":id"), card.id);
-    if (!up.exec()) return failed();
+    if (!up.exec()) return failed(up.lastError().text());
 
     QSqlQuery log(d);
     log.prepare(QStringLiteral(
@@ -152,8 +154,8 @@ std::optional<Card> ReviewStore::grade(const CardKey& key, Grade g, Source sourc
     log.bindValue(QStringLiteral(":d"), m.difficulty);
     log.bindValue(QStringLiteral(":due"), static_cast<qint64>(m.due));
     log.bindValue(QStringLiteral(":source"), static_cast<int>(source));
-    if (!log.exec()) return failed();
-    if (!d.commit()) return failed();
+    if (!log.exec()) return failed(log.lastError().text());
+    if (!d.commit()) return failed(d.lastError().text());
     return card;
 }
 

@@ -144,6 +144,27 @@ TEST_F(ReviewStoreTest, GradesAreLoggedAndCardsComeDue) {
     EXPECT_EQ(store.newCards(10).size(), 1u);
 }
 
+// A verdict the file refuses leaves the card as it was and says what the engine refused.
+TEST_F(ReviewStoreTest, RefusedVerdictRollsBackAndNamesTheCause) {
+    ReviewStore store("User_Data");
+    const Fsrs fsrs;
+    const CardKey key{"book.dat", ItemKind::Word, "ABCD", Direction::FromMeaning};
+    ASSERT_TRUE(store.grade(key, Grade::Good, Source::Spelling, kT0, fsrs));
+    QSqlQuery q(Databases::instance().database("User_Data"));
+    ASSERT_TRUE(
+        q.exec("create trigger refuse before insert on ReviewLog "
+               "begin select raise(abort, 'log is read-only here'); end"));
+
+    EXPECT_FALSE(store.grade(key, Grade::Again, Source::Spelling, kT0 + 600, fsrs));
+    EXPECT_TRUE(store.lastError().contains("log is read-only here"))
+        << store.lastError().toStdString();
+    const auto card = store.find(key);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->memory.reps, 1);
+    EXPECT_EQ(card->memory.lastReview, kT0);
+    EXPECT_EQ(count("select count(*) from ReviewLog"), 1);
+}
+
 // A verdict on a course word names the card by the book's file and the word's stored text; the
 // card finds its word again after the course is rebuilt with other row numbers, and a word that
 // left the course keeps its card but no longer resolves.

@@ -11,6 +11,7 @@
 #include "frames/words/TWordFrame01.h"
 #include "frames/words/WordByWordDrill.h"
 #include "frames/words/WordByWordPage.h"
+#include "review/ReviewRecorder.h"
 #include "shell/TAboutForm.h"
 #include "shell/TMainForm.h"
 #include "store/Databases.h"
@@ -211,6 +212,36 @@ TEST_F(WordDrillsTest, SpellingIsExactButIgnoresSpacesAround) {
     type("uno");
     EXPECT_EQ(frame().spelling().verdict(), 1);
     EXPECT_EQ(fx.hub().SoundPlay().status(2), Player::Idle);
+}
+
+// Every typed verdict schedules the word for the daily review: the right one as "good", the
+// wrong one as "again", each logged under the drill that judged it.
+TEST_F(WordDrillsTest, SpellingVerdictsGoToTheDailyReview) {
+    enter(TWordFrame01::Spelling);
+    auto* recorder = dynamic_cast<review::ReviewRecorder*>(fx.main().frameContext().review);
+    ASSERT_TRUE(recorder);
+    const auto logged = [&](const QString& word) {
+        const auto key = recorder->keyFor("Word_Data", review::ItemKind::Word, word,
+                                          review::Direction::FromMeaning);
+        const auto card = key ? recorder->store().find(*key) : std::nullopt;
+        QStringList rows;
+        if (!card) return rows;
+        QSqlQuery q(Databases::instance().database("User_Data"));
+        q.prepare("select Grade, Source from ReviewLog where CardID=? order by rowid");
+        q.addBindValue(card->id);
+        EXPECT_TRUE(q.exec());
+        while (q.next()) rows << q.value(0).toString() + "/" + q.value(1).toString();
+        return rows;
+    };
+    type("uno");
+    ASSERT_EQ(frame().spelling().verdict(), 1);
+    frame().spelling().PX_TimerTimer();
+    type("tres");  // the word asked is dos
+    ASSERT_EQ(frame().spelling().verdict(), 0);
+
+    EXPECT_EQ(logged("uno"), QStringList{"3/2"});
+    EXPECT_EQ(logged("dos"), QStringList{"1/2"});
+    EXPECT_TRUE(logged("tres").isEmpty());
 }
 
 // After a wrong answer the learner sees his text against the word with the letters to fix; with
