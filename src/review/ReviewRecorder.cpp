@@ -34,14 +34,13 @@ void ReviewRecorder::verdict(const ReviewVerdict& v) {
     if (!key) return;
     const qint64 at = now_();
     const Fsrs fsrs(paramsFrom(settings_));
-    if (!store_.grade(*key, gradeFor(v.source, v.facts), v.source, at, fsrs)) {
-        qWarning("review: the verdict could not be saved: %s", qPrintable(store_.lastError()));
-        return;
-    }
     CardKey other = *key;
     other.direction =
         direction == Direction::FromMeaning ? Direction::FromSound : Direction::FromMeaning;
-    store_.addNew(other, at);
+    if (!store_.grade(*key, gradeFor(v.source, v.facts), v.source, at, fsrs, other)) {
+        qWarning("review: the verdict could not be saved: %s", qPrintable(store_.lastError()));
+        return;
+    }
     emit changed();
 }
 

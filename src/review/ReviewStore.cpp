@@ -43,6 +43,16 @@ void bindKey(QSqlQuery& q, const CardKey& key) {
     q.bindValue(QStringLiteral(":dir"), static_cast<int>(key.direction));
 }
 
+// A new card for the key unless it has one.
+bool insertNew(QSqlQuery& q, const CardKey& key, qint64 now) {
+    q.prepare(
+        QStringLiteral("INSERT OR IGNORE INTO ReviewCard (Book, Kind, Item, Direction, Added) "
+                       "VALUES (:book, :kind, :item, :dir, :added)"));
+    bindKey(q, key);
+    q.bindValue(QStringLiteral(":added"), now);
+    return q.exec();
+}
+
 const QString kKeyMatch =
     QStringLiteral("Book = :book AND Kind = :kind AND Item = :item AND Direction = :dir");
 
@@ -61,17 +71,6 @@ std::optional<QString> ReviewStore::open() {
     return UserSchema::upgrade(d);
 }
 
-bool ReviewStore::addNew(const CardKey& key, qint64 now) {
-    if (open()) return false;
-    QSqlQuery q(db());
-    q.prepare(
-        QStringLiteral("INSERT OR IGNORE INTO ReviewCard (Book, Kind, Item, Direction, "
-                       "Added) VALUES (:book, :kind, :item, :dir, :added)"));
-    bindKey(q, key);
-    q.bindValue(QStringLiteral(":added"), now);
-    return q.exec() && q.numRowsAffected() > 0;
-}
-
 std::optional<Card> ReviewStore::find(const CardKey& key) {
     if (open()) return std::nullopt;
     QSqlQuery q(db());
@@ -82,7 +81,7 @@ std::optional<Card> ReviewStore::find(const CardKey& key) {
 }
 
 std::optional<Card> ReviewStore::grade(const CardKey& key, Grade g, Source source, qint64 now,
-                                       const Fsrs& fsrs) {
+                                       const Fsrs& fsrs, const std::optional<CardKey>& companion) {
     if (const std::optional<QString> problem = open()) {
         lastError_ = *problem;
         return std::nullopt;
@@ -100,12 +99,7 @@ std::optional<Card> ReviewStore::grade(const CardKey& key, Grade g, Source sourc
     };
     {
         QSqlQuery add(d);
-        add.prepare(
-            QStringLiteral("INSERT OR IGNORE INTO ReviewCard (Book, Kind, Item, "
-                           "Direction, Added) VALUES (:book, :kind, :item, :dir, :added)"));
-        bindKey(add, key);
-        add.bindValue(QStringLiteral(":added"), now);
-        if (!add.exec()) return failed(add.lastError().text());
+        if (!insertNew(add, key, now)) return failed(add.lastError().text());
     }
     Card card;
     {
@@ -155,6 +149,10 @@ std::optional<Card> ReviewStore::grade(const CardKey& key, Grade g, Source sourc
     log.bindValue(QStringLiteral(":due"), static_cast<qint64>(m.due));
     log.bindValue(QStringLiteral(":source"), static_cast<int>(source));
     if (!log.exec()) return failed(log.lastError().text());
+    if (companion) {
+        QSqlQuery add(d);
+        if (!insertNew(add, *companion, now)) return failed(add.lastError().text());
+    }
     if (!d.commit()) return failed(d.lastError().text());
     return card;
 }

@@ -26,11 +26,10 @@ class ReviewStore {
     std::optional<QString> open();
 
     // Grades the key's card at `now` (making it when missing), logs the review and commits. The
-    // card after the review, or nothing when the file could not be written.
+    // card after the review, or nothing when the file could not be written. A companion key joins
+    // as a new card in the same transaction: one commit, one wait for the disk, per verdict.
     std::optional<Card> grade(const CardKey& key, Grade grade, Source source, qint64 now,
-                              const Fsrs& fsrs);
-    // A new card for the key unless it has one; true when added.
-    bool addNew(const CardKey& key, qint64 now);
+                              const Fsrs& fsrs, const std::optional<CardKey>& companion = {});
 
     std::optional<Card> find(const CardKey& key);
     // Cards reviewed before and due by `now` (new cards are not due).

@@ -114,13 +114,15 @@ TEST_F(ReviewStoreTest, GradesAreLoggedAndCardsComeDue) {
     p.fuzz = false;
     const Fsrs fsrs(p);
     const CardKey key{"book.dat", ItemKind::Word, "ABCD", Direction::FromSound};
-    auto c = store.grade(key, Grade::Good, Source::Dictation, kT0, fsrs);
+    // The other direction joins as a new card, once.
+    const CardKey other{"book.dat", ItemKind::Word, "ABCD", Direction::FromMeaning};
+    auto c = store.grade(key, Grade::Good, Source::Dictation, kT0, fsrs, other);
     ASSERT_TRUE(c);
-    c = store.grade(key, Grade::Good, Source::Dictation, kT0 + 600, fsrs);
+    c = store.grade(key, Grade::Good, Source::Dictation, kT0 + 600, fsrs, other);
     ASSERT_TRUE(c);
     EXPECT_EQ(c->memory.state, CardState::Review);
     EXPECT_EQ(c->memory.due, kT0 + 600 + 2 * 86400);
-    EXPECT_EQ(count("select count(*) from ReviewCard"), 1);
+    EXPECT_EQ(count("select count(*) from ReviewCard"), 2);
     QSqlQuery q(Databases::instance().database("User_Data"));
     ASSERT_TRUE(
         q.exec("select State, Grade, ScheduledDays, Source, Due from ReviewLog order by ID"));
@@ -138,10 +140,9 @@ TEST_F(ReviewStoreTest, GradesAreLoggedAndCardsComeDue) {
     EXPECT_EQ(f.newCards, 1);
     EXPECT_EQ(f.again, 0);
     // A new card is never due.
-    EXPECT_TRUE(store.addNew({"book.dat", ItemKind::Word, "EEEE", Direction::FromSound}, kT0));
-    EXPECT_FALSE(store.addNew({"book.dat", ItemKind::Word, "EEEE", Direction::FromSound}, kT0));
     EXPECT_EQ(store.dueCount(kT0 + 86400 * 1000), 1);
-    EXPECT_EQ(store.newCards(10).size(), 1u);
+    ASSERT_EQ(store.newCards(10).size(), 1u);
+    EXPECT_EQ(store.newCards(10).front().key, other);
 }
 
 // A verdict the file refuses leaves the card as it was and says what the engine refused.
