@@ -362,7 +362,9 @@ QChart* books(const QList<StudyStats::Book>& books, const Colours& c, const Hove
         labels << bookLabel(b);
         max = std::max(max, b.size);
     }
-    for (int k = 0; k < 3; ++k) {
+    // Within a group too the first set is drawn lowest: added last, the total heads each book,
+    // and the legend is read back in the order of the names.
+    for (int k = 2; k >= 0; --k) {
         auto* set = new QBarSet(QString::fromUtf8(names[k]));
         set->setColor(colours[k]);
         set->setBorderColor(colours[k]);
@@ -375,6 +377,7 @@ QChart* books(const QList<StudyStats::Book>& books, const Colours& c, const Hove
     styleAxis(y, c);
     y->setGridLineVisible(false);
     chart->addSeries(series);
+    chart->legend()->setReverseMarkers(true);
     chart->addAxis(y, Qt::AlignLeft);
     QValueAxis* x = countAxis(max, c, QStringLiteral("个"));
     chart->addAxis(x, Qt::AlignBottom);
