@@ -68,7 +68,7 @@ std::optional<LessonSlot> TTextFrame01::lessonSlot(MenuKind kind) const {
 void TTextFrame01::buildControls() {
     browse_ = new SentenceBrowsePage(pages_);
     practice_ = new SentencePracticePage(pages_);
-    drill_ = new SentenceDrill(*this, *practice_);
+    drill_ = new SentenceDrill(*this, *practice_, alternatives_);
     pages_->addWidget(browse_);
     pages_->addWidget(practice_);
     auto* unused = new QWidget(pages_);
@@ -100,7 +100,8 @@ void TTextFrame01::connectSettings() {
 }
 
 QTimer* TTextFrame01::timer(const QString& name) {
-    for (QTimer* t : {&timer1_, &speakTimer_, hint_->timer(), drill_->timer()})
+    for (QTimer* t :
+         {&timer1_, &speakTimer_, hint_->timer(), drill_->timer(), drill_->revealTimer()})
         if (t->objectName() == name) return t;
     for (int n = 1; n <= 3; ++n)
         if (cycle().timer(n)->objectName() == name) return cycle().timer(n);
@@ -189,7 +190,7 @@ void TTextFrame01::Timer1Timer() {
     loading_ = true;
     drill_->stop();
     total_ = SentenceLesson::load(table_, lessonName(), strip_->randomOrder->isChecked(),
-                                  StoreKeys::FieldKeys::from(settings()));
+                                  StoreKeys::FieldKeys::from(settings()), &alternatives_);
     if (mode_ == Practice) {
         drill_->showAfterLoad();
     } else {

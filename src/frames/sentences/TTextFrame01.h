@@ -3,6 +3,7 @@
 #include "components/BrowseControl.h"
 #include "components/DrillHost.h"
 #include "components/StudyFrame.h"
+#include "frames/sentences/SentenceLesson.h"
 #include "store/WorkingTable.h"
 
 #include <QStackedWidget>
@@ -93,6 +94,7 @@ class TTextFrame01 : public StudyFrame, public DrillHost, public BrowseCommands 
     SentenceDrill* drill_ = nullptr;
     WorkingTableModel* model_ = nullptr;
     WorkingTable table_{QStringLiteral("TextTemp")};
+    SentenceLesson::Alternatives alternatives_;
     QTimer timer1_, speakTimer_;
 
     int mode_ = Browse;

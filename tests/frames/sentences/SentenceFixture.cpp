@@ -85,6 +85,16 @@ SentenceFixture::SentenceFixture() {
             add(sentences()[i], translations()[i], "问候-情景会话");
         add("Buenos días.", "早上好。", "两句");
         add("Buenas tardes.", "下午好。", "两句");
+        // Other right answers of "两句", as the course builder stores them.
+        q.exec("CREATE TABLE TB_SentenceAlt (Sentence INTEGER NOT NULL, JuZi TEXT)");
+        q.prepare("insert into TB_SentenceAlt select rowid, ? from TB_Sentence where JuZi = ?");
+        for (const auto& [sentence, other] :
+             {std::pair{"Buenos días.", "Buen día."}, std::pair{"Buenos días.", "¡Buenos días!"},
+              std::pair{"Buenas tardes.", "¡Buenas tardes!"}}) {
+            q.addBindValue(juZi(other));
+            q.addBindValue(juZi(sentence));
+            q.exec();
+        }
     });
 }
 
