@@ -3,6 +3,7 @@
 #include "components/BookDatabase.h"
 #include "components/BrowseControl.h"
 #include "components/ClipRoutine.h"
+#include "components/LessonGrammarButton.h"
 #include "components/LessonHint.h"
 #include "components/ModeButtons.h"
 #include "components/ShellState.h"
@@ -86,6 +87,8 @@ void TTextFrame01::buildControls() {
 
     modes_ = new ModeButtons({QStringLiteral("浏览句子"), QStringLiteral("输入练习")}, this);
     connect(modes_, &ModeButtons::chosen, this, [this](int mode) { modeButtonClick(mode); });
+    grammar_ = new LessonGrammarButton(context_.host, modes_);
+    modes_->addBelow(grammar_);
     layOutWithModes(modes_, strip_, pages_);
 }
 
@@ -187,6 +190,7 @@ void TTextFrame01::modeButtonClick(int mode) {
 
 void TTextFrame01::Timer1Timer() {
     timer1_.stop();
+    grammar_->showLesson(MenuKind::Sentence, lessonName());
     loading_ = true;
     drill_->stop();
     total_ = SentenceLesson::load(table_, lessonName(), strip_->randomOrder->isChecked(),

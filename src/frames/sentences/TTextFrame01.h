@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+class LessonGrammarButton;
 class LessonHint;
 class ModeButtons;
 class SentenceBrowsePage;
@@ -51,6 +52,7 @@ class TTextFrame01 : public StudyFrame, public DrillHost, public BrowseCommands 
     SentencePracticePage* practicePage() const { return practice_; }
     WordSettingsStrip* strip() const { return strip_; }
     ModeButtons* modeButtons() const { return modes_; }
+    LessonGrammarButton* grammarButton() const { return grammar_; }
     QTimer* timer(const QString& name);
 
     // DrillHost
@@ -88,6 +90,7 @@ class TTextFrame01 : public StudyFrame, public DrillHost, public BrowseCommands 
     WordSettingsStrip* strip_;
     LessonHint* hint_;
     ModeButtons* modes_ = nullptr;
+    LessonGrammarButton* grammar_ = nullptr;
     QStackedWidget* pages_;
     SentenceBrowsePage* browse_ = nullptr;
     SentencePracticePage* practice_ = nullptr;
