@@ -21,6 +21,11 @@ void GrammarWindow::showDocument(const QString& title) {
         if (!viewer_) return;
         layout()->addWidget(viewer_);
         viewer_->StartFrame();
+        // First shown over the middle of the main window; later where the learner left it.
+        if (QWidget* main = parentWidget()) {
+            resize(size().boundedTo(main->size() - QSize(40, 40)).expandedTo(minimumSize()));
+            move(main->geometry().center() - rect().center());
+        }
     }
     viewer_->showDocument(title);
     show();
