@@ -43,6 +43,7 @@ class NoHost : public ShellHost {
     void popupUserWordMenu(QWidget*) override {}
     FullScreenWindow* fullScreen() override { return nullptr; }
     QString mainTitle() const override { return {}; }
+    void openDocument(const QString&) override {}
 };
 
 double median(std::vector<double> v) {

@@ -122,6 +122,24 @@ QList<Piece> compare(const QString& typedText, const QString& storedText) {
     return pieces;
 }
 
+QString closestAnswer(const QString& typed, const QStringList& answers, bool lenient) {
+    for (const QString& answer : answers)
+        if (isRight(typed, answer, lenient)) return answer;
+    QString best;
+    int fewest = -1;
+    for (const QString& answer : answers) {
+        int differing = 0;
+        for (const Piece& p : compare(typed, answer))
+            if (p.mark != Mark::Same)
+                differing += static_cast<int>(std::max(p.typed.size(), p.stored.size()));
+        if (fewest < 0 || differing < fewest) {
+            fewest = differing;
+            best = answer;
+        }
+    }
+    return best;
+}
+
 QString markedHtml(const QList<Piece>& pieces) {
     static const char* kWrongStyle = "color:#C62828; font-weight:bold; text-decoration:underline";
     static const char* kExtraStyle = "color:#C62828; text-decoration:line-through";

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // How a typed answer is judged against the stored text, and where the two differ. Both texts are
 // compared in Unicode NFC with their outer spaces dropped, so a composed "é" and "e" followed by a
@@ -17,6 +18,11 @@ QString lenientForm(const QString& text);
 // Right when equal after normalizing; with lenient, when equal in the lenient form.
 bool isRight(const QString& typed, const QString& stored, bool lenient);
 bool isExact(const QString& typed, const QString& stored);
+
+// Where an exercise has several right answers (the stored text first): the one the typed text is
+// judged and compared against — the first it is right for, else the one it differs least from,
+// else the first. answers must not be empty.
+QString closestAnswer(const QString& typed, const QStringList& answers, bool lenient);
 
 enum class Mark {
     Same,

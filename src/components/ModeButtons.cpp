@@ -28,6 +28,10 @@ ModeButtons::ModeButtons(const QStringList& captions, QWidget* parent) : QWidget
     layout->addStretch(1);
 }
 
+void ModeButtons::addBelow(QWidget* widget) {
+    layout()->addWidget(widget);
+}
+
 void ModeButtons::mark(int current, const Settings& settings, const QString& section) {
     for (int i = 0; i < buttons_.size(); ++i) {
         const bool isCurrent = i + 1 == current;

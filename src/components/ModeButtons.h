@@ -17,6 +17,8 @@ class ModeButtons : public QWidget {
 
     QToolButton* button(int mode) const { return buttons_.value(mode - 1); }  // from 1
     int count() const { return static_cast<int>(buttons_.size()); }
+    // A widget at the foot of the column, below the mode buttons' space.
+    void addBelow(QWidget* widget);
 
     // The current mode, and as finished every other mode k whose key Learn_k of section is set.
     void mark(int current, const Settings& settings, const QString& section);

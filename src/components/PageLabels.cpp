@@ -47,13 +47,15 @@ QToolButton* pageButton(const QString& name, const QString& text, QWidget* paren
     return b;
 }
 
-QHBoxLayout* subModeRow(const char* const (&captions)[3], const QString& prefix,
-                        QRadioButton* (&buttons)[3], QWidget* parent,
+QHBoxLayout* subModeRow(const QStringList& captions, const QString& prefix,
+                        QList<QRadioButton*>& buttons, QWidget* parent,
                         const std::function<void(int)>& chosen) {
     auto* row = new QHBoxLayout;
     row->setSpacing(18);
-    for (int i = 0; i < 3; ++i) {
-        auto* r = buttons[i] = new QRadioButton(QString::fromUtf8(captions[i]), parent);
+    buttons.clear();
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* r = new QRadioButton(captions[i], parent);
+        buttons << r;
         r->setObjectName(QStringLiteral("%1_sRadioButton%2").arg(prefix).arg(i + 1));
         QObject::connect(r, &QRadioButton::toggled, parent, [chosen, i](bool on) {
             if (on) chosen(i + 1);
@@ -64,8 +66,8 @@ QHBoxLayout* subModeRow(const char* const (&captions)[3], const QString& prefix,
     return row;
 }
 
-int checkedSubMode(QRadioButton* const (&buttons)[3]) {
-    for (int i = 0; i < 3; ++i)
+int checkedSubMode(const QList<QRadioButton*>& buttons) {
+    for (int i = 0; i < buttons.size(); ++i)
         if (buttons[i]->isChecked()) return i + 1;
     return 1;
 }

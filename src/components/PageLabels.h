@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QList>
 #include <QRadioButton>
 #include <QToolButton>
 #include <functional>
@@ -21,12 +22,12 @@ QLabel* counterLabel(const QString& name, const QString& text, QWidget* parent);
 QFrame* whiteArea(const QString& name, QWidget* parent);
 // A page's command button ("发 音", "下一个", …).
 QToolButton* pageButton(const QString& name, const QString& text, QWidget* parent);
-// The three sub-mode radio buttons of a typing page, <prefix>_sRadioButton1..3, in a row;
-// checking one calls chosen with its number (1..3).
-QHBoxLayout* subModeRow(const char* const (&captions)[3], const QString& prefix,
-                        QRadioButton* (&buttons)[3], QWidget* parent,
+// The sub-mode radio buttons of a typing page, <prefix>_sRadioButton1.., one per caption, in a
+// row; checking one calls chosen with its number (from 1).
+QHBoxLayout* subModeRow(const QStringList& captions, const QString& prefix,
+                        QList<QRadioButton*>& buttons, QWidget* parent,
                         const std::function<void(int)>& chosen);
 // The number of the checked sub-mode button, 1 when none is.
-int checkedSubMode(QRadioButton* const (&buttons)[3]);
+int checkedSubMode(const QList<QRadioButton*>& buttons);
 // "完成:" and "总共:" on the left, the page's button on the right.
 QHBoxLayout* counterRow(QLabel* done, QLabel* count, QWidget* button);

@@ -21,6 +21,9 @@ class ShellHost {
     virtual FullScreenWindow* fullScreen() = 0;
     // The main window's title, which some messages put before "提示".
     virtual QString mainTitle() const = 0;
+    // The grammar viewer at the document of a title (a lesson's grammar section or culture note),
+    // beside the frame, which stays as it is.
+    virtual void openDocument(const QString& title) = 0;
 };
 
 // The full-screen browse window as the frame that feeds it sees it.

@@ -55,6 +55,9 @@ class StudyFrame : public QWidget {
     virtual WorkingTable* wordTable() { return nullptr; }
     // The frame whose browse page the full-screen window shows, if this one feeds it.
     virtual FullScreenHost* fullScreenHost() { return nullptr; }
+    // A document viewer goes to the entry of a title and shows its document; false where the
+    // frame has no such entry.
+    virtual bool showDocument(const QString&) { return false; }
 
     // The label that shows the lesson and pops up the lesson menu.
     QLabel* lessonLabel() const { return lessonLabel_; }

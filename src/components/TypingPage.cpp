@@ -5,8 +5,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 
-TypingPage::TypingPage(const char* const (&captions)[3], const QString& name,
-                       const QString& areaName, QWidget* parent)
+TypingPage::TypingPage(const QStringList& captions, const QString& name, const QString& areaName,
+                       QWidget* parent)
     : QWidget(parent) {
     setObjectName(name);
     QHBoxLayout* top = subModeRow(captions, QStringLiteral("TXie"), subModes, this,

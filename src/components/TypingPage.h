@@ -10,7 +10,7 @@
 #include <QWidget>
 
 // A typing page of the drills that judge a typed answer (the sentence input practice, the word
-// dictation): three sub-mode radio buttons on top, a white area with the item's labels over the
+// dictation): the sub-mode radio buttons on top, a white area with the item's labels over the
 // answer box, and the counters with "发 音" at the bottom.
 class TypingPage : public QWidget {
     Q_OBJECT
@@ -20,11 +20,11 @@ class TypingPage : public QWidget {
     void setTotal(int value);  // "总共:n"
     void resetCounters();      // "完成:", "总共:"
 
-    QRadioButton* subModes[3];  // TXie_sRadioButton1..3
-    AnswerBox* answerBox;       // sEdit1, Image2
-    QToolButton* speak;         // sSpeedButton12 "发 音"
-    QLabel* done;               // TXie_JSLabel
-    QLabel* count;              // TXie_RecCount_Label
+    QList<QRadioButton*> subModes;  // TXie_sRadioButton1..
+    AnswerBox* answerBox;           // sEdit1, Image2
+    QToolButton* speak;             // sSpeedButton12 "发 音"
+    QLabel* done;                   // TXie_JSLabel
+    QLabel* count;                  // TXie_RecCount_Label
 
   signals:
     // A sub-mode radio button became checked.
@@ -32,7 +32,7 @@ class TypingPage : public QWidget {
 
   protected:
     // name: the page's objectName; areaName: its white area's.
-    TypingPage(const char* const (&captions)[3], const QString& name, const QString& areaName,
+    TypingPage(const QStringList& captions, const QString& name, const QString& areaName,
                QWidget* parent);
     // The item's labels, top to bottom, over the answer box. Hidden, they keep their place, so
     // the answer box does not jump when they show.

@@ -13,6 +13,7 @@
 #include "review/ReviewRecorder.h"
 #include "shell/CatalogueMenus.h"
 #include "shell/FirstPage.h"
+#include "shell/GrammarWindow.h"
 #include "shell/HelpViewer.h"
 #include "shell/ReviewDueCount.h"
 #include "shell/TAboutForm.h"
@@ -516,6 +517,11 @@ void TMainForm::openHelp(const QString& topic) {
     if (!QFileInfo::exists(ProgramFolder::path(QStringLiteral("Help\\") + topic))) return;
     if (!help_) help_ = new HelpViewer(this);
     help_->openTopic(topic);
+}
+
+void TMainForm::openDocument(const QString& title) {
+    if (!grammar_) grammar_ = new GrammarWindow(context_, this);
+    grammar_->showDocument(title);
 }
 
 QString TMainForm::homePage() const {

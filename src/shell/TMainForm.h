@@ -18,6 +18,7 @@
 class BalloonHint;
 class CatalogueMenus;
 class FirstPage;
+class GrammarWindow;
 class HelpViewer;
 class NavigationBar;
 class TAboutForm;
@@ -90,6 +91,8 @@ class TMainForm : public QMainWindow, public ShellHost {
     void popupUserWordMenu(QWidget* below) override;
     FullScreenWindow* fullScreen() override;
     QString mainTitle() const override { return windowTitle(); }
+    void openDocument(const QString& title) override;
+    GrammarWindow* grammarWindow() const { return grammar_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -122,6 +125,7 @@ class TMainForm : public QMainWindow, public ShellHost {
     FirstPage* firstPage_;
     BalloonHint* balloon_;
     HelpViewer* help_ = nullptr;
+    GrammarWindow* grammar_ = nullptr;
     TFullScreenForm* fullScreen_ = nullptr;
     CatalogueMenus* catalogue_;
     QMenu* userWordMenu_;

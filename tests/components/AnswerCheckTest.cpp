@@ -39,6 +39,27 @@ TEST(AnswerCheckTest, VerdictExactAndLenient) {
     }
 }
 
+TEST(AnswerCheckTest, SeveralAnswersJudgeAgainstTheFirstRightOrTheNearest) {
+    const QStringList answers{"Estudio español.", "Yo estudio español.", "Estudio el español."};
+    struct Case {
+        QString typed;
+        bool lenient;
+        QString answer;
+    };
+    for (const Case& c : {
+             Case{"Estudio español.", false, "Estudio español."},
+             Case{"Yo estudio español.", false, "Yo estudio español."},  // an alternative
+             Case{"yo estudio espanol", true, "Yo estudio español."},    // leniently right
+             Case{"yo estudio espanol", false, "Yo estudio español."},   // wrong: the nearest
+             Case{"Estudio el espanol.", false, "Estudio el español."},
+             Case{"Estudio españo", false, "Estudio español."},
+         }) {
+        SCOPED_TRACE((c.typed + (c.lenient ? " (lenient)" : "")).toStdString());
+        EXPECT_EQ(AnswerCheck::closestAnswer(c.typed, answers, c.lenient), c.answer);
+    }
+    EXPECT_EQ(AnswerCheck::closestAnswer("x", {"Sí."}, false), "Sí.");
+}
+
 TEST(AnswerCheckTest, MarksEachKindOfDifference) {
     struct Case {
         QString typed, stored;

@@ -204,6 +204,19 @@ void DocumentFrame::treeItemClicked(QTreeWidgetItem* item) {
     view_->verticalScrollBar()->setValue(0);
 }
 
+bool DocumentFrame::showDocument(const QString& title) {
+    for (QTreeWidgetItem* item : std::as_const(items_)) {
+        if (!item || item->text(0) != title) continue;
+        if (item->data(0, Qt::UserRole + 1).toInt() < config_.documentLevel) continue;
+        for (QTreeWidgetItem* up = item->parent(); up; up = up->parent()) up->setExpanded(true);
+        tree_->setCurrentItem(item);
+        tree_->scrollToItem(item);
+        treeItemClicked(item);
+        return true;
+    }
+    return false;
+}
+
 void DocumentFrame::sSpeedButton1Click() {
     QTreeWidgetItem* selected = tree_->currentItem();
     tree_->collapseAll();

@@ -26,6 +26,8 @@ class DocumentFrame : public StudyFrame {
 
     void StartFrame() override;
     void closeFrame() override;
+    // Selects the entry of a title with a document, opens the way to it and shows its document.
+    bool showDocument(const QString& title) override;
 
     // A click on an entry of the contents.
     void treeItemClicked(QTreeWidgetItem* item);

@@ -17,11 +17,37 @@ namespace {
 
 const QString kAlias = QStringLiteral("Sentence_Data");
 const QString kTable = QStringLiteral("TB_Sentence");
+const QString kAlternatives = QStringLiteral("TB_SentenceAlt");
+
+void loadAlternatives(QSqlDatabase& db, const QString& lesson, const StoreKeys::FieldKeys& keys,
+                      Alternatives& out) {
+    if (!db.tables().contains(kAlternatives, Qt::CaseInsensitive)) return;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(
+        QStringLiteral("select s.JuZi, s.JuYi, a.JuZi From TB_SentenceAlt a Join "
+                       "TB_Sentence s On s.rowid = a.Sentence Where s.Lesson=:dept1 "
+                       "Order By a.rowid"));
+    q.bindValue(QStringLiteral(":dept1"), lesson);
+    if (!q.exec()) {
+        reportDatabaseError(q.lastError().text());
+        return;
+    }
+    using StoreKeys::Field;
+    while (q.next()) {
+        const QString answer = StoreKeys::decipher(Field::JuZi, q.value(2).toString(), keys);
+        if (answer.isEmpty()) continue;
+        out[{StoreKeys::decipher(Field::JuZi, q.value(0).toString(), keys),
+             StoreKeys::decipher(Field::JuYi, q.value(1).toString(), keys)}]
+            << answer;
+    }
+}
 
 }  // namespace
 
-int load(WorkingTable& table, const QString& lesson, bool random,
-         const StoreKeys::FieldKeys& keys) {
+int load(WorkingTable& table, const QString& lesson, bool random, const StoreKeys::FieldKeys& keys,
+         Alternatives* alternatives) {
+    if (alternatives) alternatives->clear();
     table.create(WorkingTableScripts::sentences());
     const QStringList fields = table.fields();
     const auto at = [&fields](const char* field) {
@@ -53,6 +79,7 @@ int load(WorkingTable& table, const QString& lesson, bool random,
         found.push_back(std::move(row));
     }
     const int total = static_cast<int>(found.size());
+    if (alternatives) loadAlternatives(db, lesson, keys, *alternatives);
     // The user sentence library has no clip fields: its rows are stored as they are.
     std::shared_ptr<const ClipSource> clips;
     if (db.record(kTable).contains(QStringLiteral("Sound_Vq")))

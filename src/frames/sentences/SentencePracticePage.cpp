@@ -6,7 +6,8 @@
 
 namespace {
 
-const char* const kSubModeCaptions[3] = {"对照练习", "对位练习", "听写练习"};
+const QStringList kSubModeCaptions = {QStringLiteral("对照练习"), QStringLiteral("对位练习"),
+                                      QStringLiteral("听写练习"), QStringLiteral("翻译练习")};
 
 }  // namespace
 
@@ -23,7 +24,7 @@ SentencePracticePage::SentencePracticePage(QWidget* parent)
 }
 
 void SentencePracticePage::checkSubMode(int mode) {
-    if (mode < Parallel || mode > Dictation) mode = Parallel;
+    if (mode < Parallel || mode > Translation) mode = Parallel;
     if (subModes[mode - 1]->isChecked()) {
         emit subModeChosen(mode);
     } else {
@@ -36,7 +37,7 @@ void SentencePracticePage::showSentence(const QString& text, const QString& tran
     const int mode = subMode();
     sentence->setText(mode == Masked ? letterMask(text) : text);
     meaning->setText(translation);
-    sentence->setVisible(mode != Dictation);
+    sentence->setVisible(mode == Parallel || mode == Masked);
     meaning->setVisible(mode != Dictation);
 }
 

@@ -3,6 +3,7 @@
 #include "components/BookDatabase.h"
 #include "components/BrowseControl.h"
 #include "components/ClipRoutine.h"
+#include "components/LessonGrammarButton.h"
 #include "components/LessonHint.h"
 #include "components/ModeButtons.h"
 #include "components/ShellState.h"
@@ -68,7 +69,7 @@ std::optional<LessonSlot> TTextFrame01::lessonSlot(MenuKind kind) const {
 void TTextFrame01::buildControls() {
     browse_ = new SentenceBrowsePage(pages_);
     practice_ = new SentencePracticePage(pages_);
-    drill_ = new SentenceDrill(*this, *practice_);
+    drill_ = new SentenceDrill(*this, *practice_, alternatives_);
     pages_->addWidget(browse_);
     pages_->addWidget(practice_);
     auto* unused = new QWidget(pages_);
@@ -86,6 +87,8 @@ void TTextFrame01::buildControls() {
 
     modes_ = new ModeButtons({QStringLiteral("浏览句子"), QStringLiteral("输入练习")}, this);
     connect(modes_, &ModeButtons::chosen, this, [this](int mode) { modeButtonClick(mode); });
+    grammar_ = new LessonGrammarButton(context_.host, modes_);
+    modes_->addBelow(grammar_);
     layOutWithModes(modes_, strip_, pages_);
 }
 
@@ -100,7 +103,8 @@ void TTextFrame01::connectSettings() {
 }
 
 QTimer* TTextFrame01::timer(const QString& name) {
-    for (QTimer* t : {&timer1_, &speakTimer_, hint_->timer(), drill_->timer()})
+    for (QTimer* t :
+         {&timer1_, &speakTimer_, hint_->timer(), drill_->timer(), drill_->revealTimer()})
         if (t->objectName() == name) return t;
     for (int n = 1; n <= 3; ++n)
         if (cycle().timer(n)->objectName() == name) return cycle().timer(n);
@@ -186,10 +190,11 @@ void TTextFrame01::modeButtonClick(int mode) {
 
 void TTextFrame01::Timer1Timer() {
     timer1_.stop();
+    grammar_->showLesson(MenuKind::Sentence, lessonName());
     loading_ = true;
     drill_->stop();
     total_ = SentenceLesson::load(table_, lessonName(), strip_->randomOrder->isChecked(),
-                                  StoreKeys::FieldKeys::from(settings()));
+                                  StoreKeys::FieldKeys::from(settings()), &alternatives_);
     if (mode_ == Practice) {
         drill_->showAfterLoad();
     } else {

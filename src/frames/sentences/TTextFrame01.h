@@ -3,11 +3,13 @@
 #include "components/BrowseControl.h"
 #include "components/DrillHost.h"
 #include "components/StudyFrame.h"
+#include "frames/sentences/SentenceLesson.h"
 #include "store/WorkingTable.h"
 
 #include <QStackedWidget>
 #include <QTimer>
 
+class LessonGrammarButton;
 class LessonHint;
 class ModeButtons;
 class SentenceBrowsePage;
@@ -50,6 +52,7 @@ class TTextFrame01 : public StudyFrame, public DrillHost, public BrowseCommands 
     SentencePracticePage* practicePage() const { return practice_; }
     WordSettingsStrip* strip() const { return strip_; }
     ModeButtons* modeButtons() const { return modes_; }
+    LessonGrammarButton* grammarButton() const { return grammar_; }
     QTimer* timer(const QString& name);
 
     // DrillHost
@@ -87,12 +90,14 @@ class TTextFrame01 : public StudyFrame, public DrillHost, public BrowseCommands 
     WordSettingsStrip* strip_;
     LessonHint* hint_;
     ModeButtons* modes_ = nullptr;
+    LessonGrammarButton* grammar_ = nullptr;
     QStackedWidget* pages_;
     SentenceBrowsePage* browse_ = nullptr;
     SentencePracticePage* practice_ = nullptr;
     SentenceDrill* drill_ = nullptr;
     WorkingTableModel* model_ = nullptr;
     WorkingTable table_{QStringLiteral("TextTemp")};
+    SentenceLesson::Alternatives alternatives_;
     QTimer timer1_, speakTimer_;
 
     int mode_ = Browse;

@@ -5,7 +5,8 @@
 
 namespace {
 
-const char* const kSubModeCaptions[3] = {"音标词意", "纯 词 意", "纯 听 力"};
+const QStringList kSubModeCaptions = {QStringLiteral("音标词意"), QStringLiteral("纯 词 意"),
+                                      QStringLiteral("纯 听 力")};
 
 }  // namespace
 

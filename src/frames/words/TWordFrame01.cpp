@@ -184,6 +184,7 @@ void TWordFrame01::showBrowseDefaults() {
 
 void TWordFrame01::Timer1Timer() {
     timer1_.stop();
+    showLessonDocs();
     loading_ = true;
     wordByWord_->stop();
     spelling_->stop();

@@ -133,6 +133,7 @@ void TWordFrame02::modeButtonClick(int mode) {
 
 void TWordFrame02::Timer1Timer() {
     timer1_.stop();
+    showLessonDocs();
     stopPageTimers();
     loading_ = true;
     const bool random = strip_->randomOrder->isChecked();

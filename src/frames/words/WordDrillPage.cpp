@@ -9,7 +9,8 @@
 
 namespace {
 
-const char* const kSubModeCaptions[3] = {"单词认知", "词义认知", "听力认知"};
+const QStringList kSubModeCaptions = {QStringLiteral("单词认知"), QStringLiteral("词义认知"),
+                                      QStringLiteral("听力认知")};
 
 QWidget* panelAround(const char* name, QLabel* label, QWidget* parent) {
     auto* panel = new QWidget(parent);

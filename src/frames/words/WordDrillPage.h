@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QList>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -42,13 +43,13 @@ class WordDrillPage : public QWidget {
     void setTotal(int value);
     void resetCounters();
 
-    QRadioButton* subModes[3];  // <prefix>_sRadioButton1..3
-    QLabel* word;               // <prefix>_DispLabel
-    QLabel* phonetic;           // <prefix>_RomanLabel
-    QLabel* meaning;            // <prefix>_ChineseLabel
-    QToolButton* speak;         // "发 音"
-    QLabel* done;               // <prefix>_JSLabel
-    QLabel* count;              // <prefix>_RecCount_Label
+    QList<QRadioButton*> subModes;  // <prefix>_sRadioButton1..3
+    QLabel* word;                   // <prefix>_DispLabel
+    QLabel* phonetic;               // <prefix>_RomanLabel
+    QLabel* meaning;                // <prefix>_ChineseLabel
+    QToolButton* speak;             // "发 音"
+    QLabel* done;                   // <prefix>_JSLabel
+    QLabel* count;                  // <prefix>_RecCount_Label
 
   signals:
     // A radio button became checked by the learner or by checkSubMode.

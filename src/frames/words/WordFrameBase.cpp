@@ -1,6 +1,7 @@
 #include "frames/words/WordFrameBase.h"
 
 #include "components/BookDatabase.h"
+#include "components/LessonGrammarButton.h"
 #include "components/LessonHint.h"
 #include "components/ModeButtons.h"
 #include "components/ShellHost.h"
@@ -125,5 +126,11 @@ void WordFrameBase::resizeEvent(QResizeEvent* event) {
 void WordFrameBase::layOut(const QStringList& modeCaptions) {
     modes_ = new ModeButtons(modeCaptions, this);
     connect(modes_, &ModeButtons::chosen, this, [this](int mode) { modeButtonClick(mode); });
+    grammar_ = new LessonGrammarButton(context_.host, modes_);
+    modes_->addBelow(grammar_);
     layOutWithModes(modes_, strip_, pages_);
+}
+
+void WordFrameBase::showLessonDocs() {
+    grammar_->showLesson(MenuKind::Word, lessonName());
 }

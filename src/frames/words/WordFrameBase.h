@@ -9,6 +9,7 @@
 #include <QTimer>
 
 class BalloonHint;
+class LessonGrammarButton;
 class LessonHint;
 class ModeButtons;
 class WordSettingsStrip;
@@ -27,6 +28,7 @@ class WordFrameBase : public StudyFrame, public DrillHost {
     WorkingTable* wordTable() override { return &table_; }
     bool isLoading() const { return loading_; }
     WordSettingsStrip* strip() const { return strip_; }
+    LessonGrammarButton* grammarButton() const { return grammar_; }
     BalloonHint* balloon() const;
     int mode() const { return mode_; }
 
@@ -61,8 +63,11 @@ class WordFrameBase : public StudyFrame, public DrillHost {
     virtual bool hintSuppressed() const { return false; }
     void resizeEvent(QResizeEvent* event) override;
     void lessonLabelClicked() override;
-    // The mode buttons on the left, the strip above the pages on the right.
+    // The mode buttons on the left, with "本课语法" at their foot, the strip above the pages on
+    // the right.
     void layOut(const QStringList& modeCaptions);
+    // "本课语法" for the lesson loaded.
+    void showLessonDocs();
     // A page of the stack, and whether it shows.
     void addPage(QWidget* page) { pages_->addWidget(page); }
     bool isShowing(const QWidget* page) const override { return pages_->currentWidget() == page; }
@@ -81,6 +86,7 @@ class WordFrameBase : public StudyFrame, public DrillHost {
     WordSettingsStrip* strip_;
     LessonHint* hint_;
     ModeButtons* modes_ = nullptr;
+    LessonGrammarButton* grammar_ = nullptr;
     QStackedWidget* pages_;
     WordProgress progress_;
     WorkingTable table_{QStringLiteral("WordTemp")};

@@ -138,6 +138,26 @@ TEST_F(DocViewerTest, GrammarStartsClosedAndChaptersKeepThePageInView) {
     EXPECT_EQ(shown(frame), "");
 }
 
+// A lesson's "本课语法" asks for a document by its title: the viewer opens the way to it.
+TEST_F(DocViewerTest, ShowDocumentSelectsASectionOpensItsWayAndShowsIt) {
+    TGrammarFrame frame(ctx.context);
+    frame.StartFrame();
+    ASSERT_FALSE(item(frame, "西班牙语语法")->isExpanded());
+    EXPECT_TRUE(frame.showDocument("l'article"));
+    EXPECT_EQ(shown(frame), "撇号");
+    EXPECT_EQ(frame.tree()->currentItem(), item(frame, "l'article"));
+    EXPECT_TRUE(item(frame, "西班牙语语法")->isExpanded());
+    EXPECT_TRUE(item(frame, "冠词")->isExpanded());
+    EXPECT_FALSE(item(frame, "名词")->isExpanded());
+    // A chapter title or an unknown one: nothing changes.
+    for (const char* title : {"名词", "没有这一节"}) {
+        SCOPED_TRACE(title);
+        EXPECT_FALSE(frame.showDocument(title));
+        EXPECT_EQ(shown(frame), "撇号");
+        EXPECT_EQ(frame.tree()->currentItem(), item(frame, "l'article"));
+    }
+}
+
 TEST_F(DocViewerTest, IntroductionStartsOpenAndCollapseKeepsTheWayToTheSelection) {
     TVoiceFrame1 voice(ctx.context);
     voice.StartFrame();

@@ -4,6 +4,7 @@
 #include "audio/Player.h"
 #include "components/ShellState.h"
 #include "core/Settings.h"
+#include "frames/docs/DocFrames.h"
 #include "frames/sentences/SentenceFrames.h"
 #include "frames/sentences/TTextFrame01.h"
 #include "shell/Startup.h"
@@ -55,6 +56,21 @@ SentenceFixture::SentenceFixture() {
         q.exec("insert into TB_jUnit values ('西班牙语会话', '问候')");
         for (const char* lesson : {"问候-情景会话", "两句"})
             q.exec(QString("insert into TB_jLesson values ('问候', '%1')").arg(lesson));
+        q.exec(
+            "CREATE TABLE TB_LessonDoc (Section TEXT NOT NULL, Lesson TEXT NOT NULL, Title "
+            "TEXT NOT NULL)");
+        q.exec("insert into TB_LessonDoc values ('sentences', '问候-情景会话', '问候语')");
+        q.exec("insert into TB_LessonDoc values ('words', '两句', '冠词')");
+    });
+    withDatabase("Data/GData.dat", Schema::Kind::Document, [](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        for (const char* sql : {"insert into VqSpanish_TV values ('0', NULL, '西班牙语语法')",
+                                "insert into VqSpanish_TV values ('1', '0', '句子')",
+                                "insert into VqSpanish_TV values ('1.1', '1', '冠词')",
+                                "insert into VqSpanish_TV values ('1.2', '1', '问候语')",
+                                "insert into Tavrelin_Data values ('冠词', '<p>el la</p>')",
+                                "insert into Tavrelin_Data values ('问候语', '<p>hola</p>')"})
+            q.exec(sql);
     });
     withDatabase("Data/u_Data.dat", Schema::Kind::User, [](QSqlDatabase& db) {
         QSqlQuery q(db);
@@ -87,6 +103,16 @@ SentenceFixture::SentenceFixture() {
             add(sentences()[i], translations()[i], "问候-情景会话");
         add("Buenos días.", "早上好。", "两句");
         add("Buenas tardes.", "下午好。", "两句");
+        // Other right answers of "两句", as the course builder stores them.
+        q.exec("CREATE TABLE TB_SentenceAlt (Sentence INTEGER NOT NULL, JuZi TEXT)");
+        q.prepare("insert into TB_SentenceAlt select rowid, ? from TB_Sentence where JuZi = ?");
+        for (const auto& [sentence, other] :
+             {std::pair{"Buenos días.", "Buen día."}, std::pair{"Buenos días.", "¡Buenos días!"},
+              std::pair{"Buenas tardes.", "¡Buenas tardes!"}}) {
+            q.addBindValue(juZi(other));
+            q.addBindValue(juZi(sentence));
+            q.exec();
+        }
     });
 }
 
@@ -113,6 +139,7 @@ TTextFrame01& SentenceFixture::frame() {
 
 TTextFrame01& SentenceFixture::openFrame() {
     registerSentenceFrames();
+    registerDocFrames();
     if (!program_) {
         program_ = startProgram(false);
         hub().audio().setNullSpeed(0);

@@ -12,8 +12,10 @@ class TMainForm;
 class TTextFrame01;
 
 // A program folder with the sentence book 西班牙语会话: lesson "问候-情景会话" of four sentences
-// (sentences()) and "两句" of two, each with a 200 ms Spanish and a 100 ms Chinese clip; and the
-// user sentence library "用户句子" with the group "我的句子" of two sentences (no clips there).
+// (sentences()) and "两句" of two, each with a 200 ms Spanish and a 100 ms Chinese clip, the second
+// lesson's sentences with other right answers ("Buen día.", "¡Buenos días!" / "¡Buenas
+// tardes!"); and the user sentence library "用户句子" with the group "我的句子" of two sentences
+// (no clips, no other answers there).
 class SentenceFixture {
   public:
     SentenceFixture();

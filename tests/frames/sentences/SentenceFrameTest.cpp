@@ -1,11 +1,14 @@
 #include "SentenceFixture.h"
 
 #include "audio/Player.h"
+#include "components/LessonGrammarButton.h"
 #include "components/ShellState.h"
 #include "components/WordSettingsStrip.h"
 #include "core/Settings.h"
+#include "frames/docs/TGrammarFrame.h"
 #include "frames/sentences/SentenceBrowsePage.h"
 #include "frames/sentences/TTextFrame01.h"
+#include "shell/GrammarWindow.h"
 #include "shell/TAboutForm.h"
 #include "shell/TFullScreenForm.h"
 #include "shell/TMainForm.h"
@@ -83,6 +86,37 @@ TEST_F(SentenceFrameTest, StartsOnTheBrowsePageWithTheDefaultLesson) {
     EXPECT_EQ(frame().strip()->pause->value(), 1);
     EXPECT_EQ(frame().strip()->speed->minimum(), -50);
     EXPECT_EQ(frame().strip()->speed->maximum(), 50);
+}
+
+// "本课语法" opens the grammar viewer in a window of its own at the lesson's section; the frame
+// stays in the main window with its lesson, in whichever mode.
+TEST_F(SentenceFrameTest, LessonGrammarOpensTheViewerAtTheLessonsSectionBesideTheFrame) {
+    open();
+    frame().modeButtonClick(TTextFrame01::Practice);
+    frame().Timer1Timer();
+    LessonGrammarButton* button = frame().grammarButton();
+    ASSERT_TRUE(button->isEnabled());
+    EXPECT_TRUE(button->isVisibleTo(&frame()));
+    QTest::mouseClick(button, Qt::LeftButton);
+    GrammarWindow* window = fx.main().grammarWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    auto* viewer = qobject_cast<TGrammarFrame*>(window->viewer());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->view()->toPlainText().trimmed(), "hola");
+    EXPECT_EQ(viewer->tree()->currentItem()->text(0), "问候语");
+    EXPECT_EQ(fx.main().currentFrame(), &frame());
+    EXPECT_EQ(fx.hub().state().currentModule(), Shell::TextFrame01);
+    EXPECT_EQ(frame().mode(), TTextFrame01::Practice);
+    EXPECT_EQ(frame().table().recordCount(), 4);
+
+    // A lesson that names nothing for its sentences (a word lesson's "冠词" is not its own) and
+    // the learner's own sentences grey the button.
+    open({}, "两句");
+    EXPECT_FALSE(frame().grammarButton()->isEnabled());
+    open({}, "我的句子", "用户句子");
+    EXPECT_EQ(frame().table().recordCount(), 2);
+    EXPECT_FALSE(frame().grammarButton()->isEnabled());
 }
 
 TEST_F(SentenceFrameTest, CycleReadsSpanishTwiceThenChineseWithThePauseBeforeEachStep) {

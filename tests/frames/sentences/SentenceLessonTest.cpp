@@ -76,9 +76,28 @@ TEST_F(SentenceLoadTest, CopiesTheLessonDecipheredWithItsClips) {
     EXPECT_TRUE(table.isEmpty());
 }
 
+TEST_F(SentenceLoadTest, OtherAnswersComeDecipheredByAnswerAndPrompt) {
+    bindBook("Data\\hhjz.dat");
+    SentenceLesson::Alternatives others{{{"stale", "旧的"}, {"x"}}};
+    EXPECT_EQ(SentenceLesson::load(table, "两句", true, StoreKeys::FieldKeys::builtIn(), &others),
+              2);
+    EXPECT_EQ(others, (SentenceLesson::Alternatives{
+                          {{"Buenos días.", "早上好。"}, {"Buen día.", "¡Buenos días!"}},
+                          {{"Buenas tardes.", "下午好。"}, {"¡Buenas tardes!"}}}));
+    // Another lesson's are not taken.
+    EXPECT_EQ(SentenceLesson::load(table, "问候-情景会话", false, StoreKeys::FieldKeys::builtIn(),
+                                   &others),
+              4);
+    EXPECT_TRUE(others.isEmpty());
+}
+
 TEST_F(SentenceLoadTest, UserLibraryLoadsWithoutClips) {
     bindBook("Data\\u_Data.dat");
-    EXPECT_EQ(SentenceLesson::load(table, "我的句子", false, StoreKeys::FieldKeys::builtIn()), 2);
+    SentenceLesson::Alternatives others{{{"stale", "旧的"}, {"x"}}};
+    EXPECT_EQ(
+        SentenceLesson::load(table, "我的句子", false, StoreKeys::FieldKeys::builtIn(), &others),
+        2);
+    EXPECT_TRUE(others.isEmpty());  // the library has no other answers
     EXPECT_EQ(column("JuZi"), (QStringList{"Buenas noches.", "Hasta mañana."}));
     EXPECT_EQ(column("JuYi"), (QStringList{"晚安。", "明天见。"}));
     EXPECT_TRUE(table.blob("Sound_Vq").isEmpty());

@@ -89,7 +89,7 @@ TEST_F(SentencePracticeTest, SubModesDecideWhatShowsAndAreStored) {
     };
     practise();
     for (const Case& c : {Case{2, "*****, ***!", "st"}, Case{3, "¡Hola, Ana!", "--"},
-                          Case{1, "¡Hola, Ana!", "st"}}) {
+                          Case{4, "¡Hola, Ana!", "-t"}, Case{1, "¡Hola, Ana!", "st"}}) {
         SCOPED_TRACE(c.mode);
         page().subModes[c.mode - 1]->click();
         EXPECT_EQ(settings().readInteger("Sentence", "TXie_Learn_Mode", 0), c.mode);
@@ -110,6 +110,74 @@ TEST_F(SentencePracticeTest, SubModesDecideWhatShowsAndAreStored) {
     type("hola");
     EXPECT_EQ(shown(), "st");
     EXPECT_EQ(page().sentence->text(), "¡Hola, Ana!");
+}
+
+// "翻译练习": the prompt alone, silence until the answer, then the sentence shown and heard.
+TEST_F(SentencePracticeTest, TranslationShowsThePromptOnlyAndPlaysTheSentenceAfterTheAnswer) {
+    practise("两句", "TXie_Learn_Mode=4");
+    EXPECT_TRUE(page().subModes[3]->isChecked());
+    EXPECT_EQ(page().subModes[3]->text(), "翻译练习");
+    EXPECT_EQ(shown(), "-t");
+    EXPECT_EQ(page().meaning->text(), "早上好。");
+    Player& player = fx.hub().SoundPlay();
+    EXPECT_FALSE(frame().timer("Speak_Timer")->isActive());
+    EXPECT_NE(player.status(3), Player::Playing);
+    // "发 音" would give the answer away.
+    EXPECT_FALSE(page().speak->isEnabled());
+    frame().drill().sSpeedButton12Click();
+    EXPECT_FALSE(frame().timer("Speak_Timer")->isActive());
+
+    type("Buen día.");  // one of the exercise's other answers
+    EXPECT_EQ(frame().drill().verdict(), 1);
+    EXPECT_FALSE(page().answerBox->marks->isVisibleTo(&page()));
+    EXPECT_EQ(shown(), "st");
+    EXPECT_EQ(page().sentence->text(), "Buenos días.");
+    EXPECT_EQ(player.status(2), Player::Playing);  // the answer sound first
+    EXPECT_NE(player.status(3), Player::Playing);
+    QTimer* clip = frame().timer("Reveal_Timer");
+    ASSERT_TRUE(clip->isActive());
+    frame().drill().Reveal_TimerTimer();
+    EXPECT_EQ(player.status(3), Player::Playing);
+    EXPECT_TRUE(page().speak->isEnabled());
+
+    // The next prompt comes in silence again.
+    player.close(3);
+    frame().drill().TXie_TimerTimer();
+    EXPECT_EQ(page().meaning->text(), "下午好。");
+    EXPECT_EQ(shown(), "-t");
+    EXPECT_FALSE(page().speak->isEnabled());
+    EXPECT_FALSE(frame().timer("Speak_Timer")->isActive());
+    EXPECT_FALSE(clip->isActive());
+    EXPECT_NE(player.status(3), Player::Playing);
+}
+
+TEST_F(SentencePracticeTest, EveryAnswerOfAnExerciseIsRightAndAWrongOneIsSetAgainstTheNearest) {
+    struct Case {
+        QString typed;
+        int verdict;
+        QString marked;  // in the comparison; empty: none shown
+    };
+    for (const Case& c :
+         {Case{"Buenos días.", 1, ""}, Case{"¡Buenos días!", 1, ""}, Case{"Buen día.", 1, ""},
+          Case{"Buen dia.", 0, "Buen d"}, Case{"Buenas días.", 0, "Buen"}}) {
+        SCOPED_TRACE(c.typed.toStdString());
+        practise("两句", "TXie_Learn_Mode=4");
+        type(c.typed);
+        EXPECT_EQ(frame().drill().verdict(), c.verdict);
+        EXPECT_EQ(page().answerBox->marks->isVisibleTo(&page()), !c.marked.isEmpty());
+        if (!c.marked.isEmpty()) {
+            EXPECT_TRUE(page().answerBox->marks->text().contains(c.marked));
+        }
+        frame().closeFrame();
+    }
+    // The other answers hold in every sub-mode, and only for their own exercise.
+    practise("两句", "TXie_Learn_Mode=1");
+    type("¡Buenas tardes!");  // the answer of the next one
+    EXPECT_EQ(frame().drill().verdict(), 0);
+    frame().drill().TXie_TimerTimer();
+    EXPECT_EQ(page().sentence->text(), "Buenas tardes.");
+    type("¡Buenas tardes!");
+    EXPECT_EQ(frame().drill().verdict(), 1);
 }
 
 TEST_F(SentencePracticeTest, AWrongSentenceReturnsLastWithItsClips) {

@@ -42,8 +42,10 @@ class RecordingShellHost : public ShellHost {
     void popupUserWordMenu(QWidget* below) override { userWordMenuUnder = below; }
     FullScreenWindow* fullScreen() override { return &window; }
     QString mainTitle() const override { return QStringLiteral("Vocalo西班牙语 v4.0"); }
+    void openDocument(const QString& title) override { documents << title; }
 
     QList<MenuKind> lessonMenus;
+    QStringList documents;
     QPointer<QWidget> userWordMenuUnder;
     RecordingFullScreen window;
 };

@@ -1,6 +1,7 @@
 #include "WordFixture.h"
 #include "frames/support/TestFrameContext.h"
 
+#include "components/LessonGrammarButton.h"
 #include "components/WordSettingsStrip.h"
 #include "frames/words/ReviewRecallPage.h"
 #include "frames/words/TWordFrame01.h"
@@ -9,6 +10,7 @@
 #include "store/Databases.h"
 
 #include <gtest/gtest.h>
+#include <QMenu>
 #include <QTest>
 
 namespace {
@@ -83,6 +85,53 @@ TEST_F(FrameContextTest, ReviewFrameSavesWordsThroughTheHost) {
     frame->recallPage()->saveWord->click();
     EXPECT_EQ(ctx.host.userWordMenuUnder, frame->recallPage()->saveWord);
     EXPECT_EQ(frame->recallPage()->count->text(), "总共:20");
+}
+
+// "本课语法" opens what the lesson names, through the host, and follows the lesson picked.
+TEST_F(FrameContextTest, LessonGrammarOpensTheLessonsDocumentsThroughTheHost) {
+    TWordFrame01& frame = learning();
+    LessonGrammarButton* button = frame.grammarButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "本课语法");
+    EXPECT_TRUE(button->isVisibleTo(&window));
+    // Several documents: a menu in the course's order, one entry per document.
+    EXPECT_TRUE(button->isEnabled());
+    ASSERT_NE(button->menu(), nullptr);
+    QStringList entries;
+    for (QAction* a : button->menu()->actions()) entries << a->text();
+    EXPECT_EQ(entries, (QStringList{"数词", "西班牙人的名字"}));
+    button->menu()->actions()[1]->trigger();
+    EXPECT_EQ(ctx.host.documents, QStringList{"西班牙人的名字"});
+
+    struct Case {
+        QString lesson;
+        QStringList documents;  // what a click opens
+        bool enabled;
+    };
+    // One document opens at a click; a lesson that names none greys the button.
+    for (const Case& c : {Case{"一个词", {"西班牙人的名字", "名词的性"}, true},
+                          Case{"空课", {"西班牙人的名字", "名词的性"}, false}}) {
+        SCOPED_TRACE(c.lesson.toStdString());
+        frame.setLesson(MenuKind::Word,
+                        {{"现代西班牙语", "现代西班牙语第一册", c.lesson}, 0, 0, 1});
+        frame.Timer1Timer();
+        EXPECT_EQ(button->isEnabled(), c.enabled);
+        EXPECT_EQ(button->menu(), nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(ctx.host.documents, c.documents);
+    }
+    frame.setLesson(MenuKind::Word,
+                    {{"现代西班牙语", "现代西班牙语第一册", "现代西班牙语第一册第01课"}, 0, 0, 1});
+    frame.Timer1Timer();
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(button->titles(), (QStringList{"数词", "西班牙人的名字"}));
+
+    // The review frame has the same button.
+    ctx.state.setCurrentModule(Shell::WordFrame02);
+    auto* review = new TWordFrame02(ctx.context, &window);
+    review->StartFrame();
+    review->Timer1Timer();
+    EXPECT_EQ(review->grammarButton()->titles(), (QStringList{"数词", "西班牙人的名字"}));
 }
 
 }  // namespace

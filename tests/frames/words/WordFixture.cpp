@@ -46,6 +46,16 @@ WordFixture::WordFixture() {
         for (const char* lesson : {"现代西班牙语第一册第01课", "一个词", "空课"})
             q.exec(
                 QString("insert into TB_cLesson values ('现代西班牙语第一册', '%1')").arg(lesson));
+        // The lessons' documents as the course builder lists them; a sentence lesson of the same
+        // name has its own.
+        q.exec(
+            "CREATE TABLE TB_LessonDoc (Section TEXT NOT NULL, Lesson TEXT NOT NULL, Title "
+            "TEXT NOT NULL)");
+        for (const char* row :
+             {"'words', '现代西班牙语第一册第01课', '数词'", "'sentences', '一个词', '句子的语序'",
+              "'words', '一个词', '名词的性'",
+              "'words', '现代西班牙语第一册第01课', '西班牙人的名字'"})
+            q.exec(QString("insert into TB_LessonDoc values (%1)").arg(row));
     });
     withDatabase("Data/u_Data.dat", Schema::Kind::User, [](QSqlDatabase&) {});
     withDatabase("Data/xd.dat", Schema::Kind::WordBook, [](QSqlDatabase& db) {

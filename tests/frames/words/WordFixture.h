@@ -14,7 +14,8 @@ class TAboutForm;
 
 // A program folder with the word book 现代西班牙语: lesson "现代西班牙语第一册第01课" of 20 words
 // (uno … veinte, every other one with a part of speech), "一个词" of 1 word and "空课" of none;
-// each word has short silent Spanish and Chinese clips.
+// each word has short silent Spanish and Chinese clips. The catalogue names the documents of
+// "现代西班牙语第一册第01课" ("数词", "西班牙人的名字") and "一个词" ("名词的性"), none of "空课".
 class WordFixture {
   public:
     WordFixture();
