@@ -95,12 +95,15 @@ SheetCollector::SheetCollector(const SheetReadLimits& limits)
     : limits_(limits), used_(SheetLimit::kColumns, false) {}
 
 bool SheetCollector::add(int row, int column, const QVariant& value) {
+    return addText(row, column, cellText(value));
+}
+
+bool SheetCollector::addText(int row, int column, QString text) {
     if (problem_ != SheetProblem::None) return false;
     if (row < 0 || row >= SheetLimit::kRows || column < 0 || column >= SheetLimit::kColumns) {
         problem_ = SheetProblem::Damaged;
         return false;
     }
-    QString text = cellText(value);
     if (text.isEmpty()) return true;
     if (text.size() > SheetLimit::kCellChars) {
         problem_ = SheetProblem::CellTooLong;
@@ -132,17 +135,24 @@ SheetData SheetCollector::finish() {
         position[size_t(c)] = int(out.columns.size());
         out.columns << c;
     }
-    // A cell given twice keeps its last value.
-    std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+    // A cell given twice keeps its last value. Readers of text give their cells in order.
+    const auto before = [](const Entry& a, const Entry& b) {
         return a.row != b.row ? a.row < b.row : a.column < b.column;
-    });
+    };
+    if (!std::is_sorted(entries_.begin(), entries_.end(), before))
+        std::stable_sort(entries_.begin(), entries_.end(), before);
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (position[size_t(e.column)] < 0) continue;
         if (i + 1 < entries_.size() && entries_[i + 1].row == e.row &&
             entries_[i + 1].column == e.column)
             continue;
-        if (out.rows.isEmpty() || out.rows.back().index != e.row) out.rows.push_back({e.row, {}});
+        if (out.rows.isEmpty() || out.rows.back().index != e.row) {
+            out.rows.push_back({e.row, {}});
+            size_t n = i + 1;
+            while (n < entries_.size() && entries_[n].row == e.row) ++n;
+            out.rows.back().cells.reserve(qsizetype(n - i));
+        }
         out.rows.back().cells.push_back({e.column, std::move(e.text)});
     }
     entries_.clear();

@@ -90,6 +90,8 @@ class SheetCollector {
     explicit SheetCollector(const SheetReadLimits& limits);
     // Takes one cell; false (with problem() set) once a limit is passed.
     bool add(int row, int column, const QVariant& value);
+    // The same for a cell that is text already.
+    bool addText(int row, int column, QString text);
     SheetProblem problem() const { return problem_; }
     SheetData finish();
 

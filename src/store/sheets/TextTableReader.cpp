@@ -32,6 +32,14 @@ void EncodingSniffer::feed(QByteArrayView bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
     for (; p < end; ++p) {
+        // Runs of ASCII, eight bytes at a time.
+        while (pending_ == 0 && end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ull) break;
+            p += 8;
+        }
+        if (p == end) break;
         const unsigned char b = *p;
         if (pending_ > 0) {
             if ((b & 0xC0) != 0x80) {
@@ -106,7 +114,11 @@ bool DelimitedParser::fail(SheetProblem problem) {
 
 bool DelimitedParser::append(const QChar* from, const QChar* to) {
     fieldStarted_ = recordStarted_ = true;
-    field_.append(from, to - from);
+    // Most fields come in one piece: one allocation of their size.
+    if (field_.isEmpty())
+        field_ = QString(from, to - from);
+    else
+        field_.append(from, to - from);
     recordChars_ += to - from;
     if (recordChars_ > SheetLimit::kRecordChars) return fail(SheetProblem::LineTooLong);
     if (field_.size() > SheetLimit::kCellChars) return fail(SheetProblem::CellTooLong);
@@ -116,7 +128,7 @@ bool DelimitedParser::append(const QChar* from, const QChar* to) {
 bool DelimitedParser::endField() {
     if (column_ >= SheetLimit::kColumns || row_ >= SheetLimit::kRows)
         return fail(SheetProblem::TooLarge);
-    if (!field_.isEmpty() && !out_.add(row_, column_, QVariant(std::move(field_))))
+    if (!field_.isEmpty() && !out_.addText(row_, column_, std::move(field_)))
         return fail(out_.problem());
     field_ = QString();
     fieldStarted_ = false;
