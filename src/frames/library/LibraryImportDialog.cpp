@@ -346,7 +346,9 @@ void LibraryImportDialog::showSheet(SheetAnswer answer) {
     for (QComboBox* c : {sComboBox2, sComboBox3, sComboBox4})
         if (c) c->addItems(names);
     model_->setSheet(&preview_, SheetLimit::kPreviewRows);
-    footer->setText(QStringLiteral("记录数:%1").arg(preview_.rowCount - 1));
+    // A deck has no header row: every note is a record.
+    footer->setText(
+        QStringLiteral("记录数:%1").arg(preview_.rowCount - (preview_.titles.isEmpty() ? 1 : 0)));
     const QString note = noteFor(preview_);
     sheetNote->setText(note);
     sheetNote->setVisible(!note.isEmpty());

@@ -554,6 +554,7 @@ TEST_F(LibraryFrameTest, TextTablesAndDecksImportLikeSheets) {
     EXPECT_EQ(dialog->sComboBox1->currentText(), "Vocabulario");
     EXPECT_EQ(dialog->sourceNote->text(), "卡组字段：A1 = Palabra，A2 = Significado");
     EXPECT_EQ(dialog->sComboBox2->itemText(1), "A1（Palabra）");
+    EXPECT_EQ(dialog->footer->text(), "记录数:16");
     EXPECT_EQ(dialog->sDBGrid1->model()->index(0, 0).data().toString(), "casa1");
     dialog->sComboBox2->setCurrentIndex(1);
     dialog->sComboBox4->setCurrentIndex(2);
