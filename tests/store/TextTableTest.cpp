@@ -106,4 +106,29 @@ TEST(TextTable, PiecesReadAsTheWhole) {
     for (int piece = 1; piece < 6; ++piece) EXPECT_EQ(parse(text, piece), whole) << piece;
 }
 
+// The encoding found is the same however the bytes arrive, characters cut or not.
+TEST(TextTable, EncodingFoundInAnyPieces) {
+    const QString text = QStringLiteral("niño,男孩 𝄞\n¿qué?,什么\n");
+    const struct {
+        QByteArray bytes;
+        TextEncoding encoding;
+    } cases[] = {
+        {text.toUtf8(), TextEncoding::Utf8},
+        {"\xEF\xBB\xBF" + text.toUtf8(), TextEncoding::Utf8Bom},
+        {encodeText(text, CodePage::Chinese), TextEncoding::Gb18030},
+        {text.toUtf8().left(9) + "\xE7\x94", TextEncoding::Utf8},  // cut at the very end
+        {QByteArray("a,\xC3\x28"), TextEncoding::Gb18030},         // a lead byte without its tail
+        {QByteArray("a,b\0", 4), TextEncoding::None},
+    };
+    for (const auto& c : cases)
+        for (const int piece : {1, 2, 3, 5, 64}) {
+            EncodingSniffer sniffer;
+            for (qsizetype at = 0; at < c.bytes.size(); at += piece)
+                sniffer.feed(QByteArrayView(c.bytes).sliced(
+                    at, std::min<qsizetype>(piece, c.bytes.size() - at)));
+            EXPECT_EQ(sniffer.result(), c.encoding)
+                << c.bytes.toHex().toStdString() << " " << piece;
+        }
+}
+
 }  // namespace

@@ -15,6 +15,13 @@ constexpr qint64 kSampleBytes = 64 << 10;
 constexpr int kSampleLines = 100;
 const QByteArray kBom("\xEF\xBB\xBF", 3);
 
+// The next piece of the device: no larger than what is left of a file, so a small table never
+// allocates a whole piece.
+QByteArray nextPiece(QIODevice& in) {
+    const qint64 left = in.isSequential() ? kPieceBytes : in.size() - in.pos();
+    return left > 0 ? in.read(std::min(left, kPieceBytes)) : QByteArray();
+}
+
 QString decode(QByteArrayView bytes, TextEncoding encoding) {
     if (encoding == TextEncoding::Gb18030)
         return decodeText(bytes.toByteArray(), CodePage::Chinese);
@@ -29,37 +36,30 @@ void EncodingSniffer::feed(QByteArrayView bytes) {
     seen_ += bytes.size();
     if (std::memchr(bytes.data(), 0, size_t(bytes.size()))) binary_ = true;
     if (!utf8_) return;
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
-    for (; p < end; ++p) {
-        // Runs of ASCII, eight bytes at a time.
-        while (pending_ == 0 && end - p >= 8) {
-            quint64 word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ull) break;
-            p += 8;
+    qsizetype from = 0;
+    // The end of a character the last piece began.
+    for (; pending_ > 0 && from < bytes.size(); ++from, --pending_)
+        if ((quint8(bytes[from]) & 0xC0) != 0x80) {
+            utf8_ = false;
+            return;
         }
-        if (p == end) break;
-        const unsigned char b = *p;
-        if (pending_ > 0) {
-            if ((b & 0xC0) != 0x80) {
+    // The last character may go on in the next piece: it is checked once whole.
+    qsizetype to = bytes.size();
+    for (qsizetype k = 1; k <= 3 && to - k >= from; ++k) {
+        const quint8 b = quint8(bytes[to - k]);
+        if ((b & 0xC0) == 0x80) continue;
+        const int length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        if (length > k) {
+            if (b < 0xC2 || b > 0xF4) {
                 utf8_ = false;
                 return;
             }
-            --pending_;
-        } else if (b >= 0x80) {
-            if (b >= 0xC2 && b <= 0xDF)
-                pending_ = 1;
-            else if (b >= 0xE0 && b <= 0xEF)
-                pending_ = 2;
-            else if (b >= 0xF0 && b <= 0xF4)
-                pending_ = 3;
-            else {
-                utf8_ = false;
-                return;
-            }
+            pending_ = length - int(k);
+            to -= k;
         }
+        break;
     }
+    if (!bytes.sliced(from, to - from).isValidUtf8()) utf8_ = false;
 }
 
 TextEncoding EncodingSniffer::result() const {
@@ -213,7 +213,7 @@ std::unique_ptr<Spreadsheet> TextTableReader::open(const QString& path, SheetPro
     EncodingSniffer sniffer;
     QByteArray head;
     for (;;) {
-        const QByteArray piece = file.read(kPieceBytes);
+        const QByteArray piece = nextPiece(file);
         if (piece.isEmpty()) break;
         if (head.size() < kSampleBytes) head += piece.left(kSampleBytes - head.size());
         sniffer.feed(piece);
@@ -249,7 +249,7 @@ SheetProblem TextTableReader::read(QIODevice& in, TextEncoding encoding, char se
     QByteArray carry;
     bool first = true;
     for (;;) {
-        const QByteArray piece = in.read(kPieceBytes);
+        const QByteArray piece = nextPiece(in);
         const bool last = piece.isEmpty();
         carry += piece;
         const qsizetype cut = last ? carry.size() : carry.lastIndexOf('\n') + 1;
