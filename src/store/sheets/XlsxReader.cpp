@@ -6,7 +6,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QFile>
 #include <cmath>
 #include <cstring>
 #include <pugixml.hpp>
