@@ -121,6 +121,10 @@ bool SheetCollector::addText(int row, int column, QString text) {
     return true;
 }
 
+void SheetCollector::reserve(qint64 cells) {
+    entries_.reserve(size_t(std::clamp<qint64>(cells, 0, SheetLimit::kSheetCells)));
+}
+
 SheetData SheetCollector::finish() {
     SheetData out;
     out.rowCount = rowCount_;

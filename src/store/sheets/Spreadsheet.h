@@ -92,6 +92,8 @@ class SheetCollector {
     bool add(int row, int column, const QVariant& value);
     // The same for a cell that is text already.
     bool addText(int row, int column, QString text);
+    // Room for about this many cells, so a large read does not copy what it holds as it grows.
+    void reserve(qint64 cells);
     SheetProblem problem() const { return problem_; }
     SheetData finish();
 

@@ -243,6 +243,8 @@ SheetProblem TextTableReader::read(QIODevice& in, TextEncoding encoding, char se
                                    const SheetReadLimits& limits, SheetData& out) {
     out = SheetData();
     SheetCollector cells(limits);
+    // A cell of a table takes a dozen bytes or more.
+    if (!in.isSequential()) cells.reserve(in.size() / 12);
     DelimitedParser parser(separator, cells);
     // Pieces end after a line feed, which no UTF-8 or GB18030 character holds, so each decodes
     // by itself; a quoted field may still run on into the next piece.
