@@ -38,7 +38,10 @@ inline void checkFramesRoundTrip(const QStringList& names, const SheetData& shee
     FUZZ_CHECK(decoder.state() == SheetFrameDecoder::State::Done, "a read sheet is a valid answer");
     FUZZ_CHECK(decoder.names() == names && decoder.sheet().columns == sheet.columns &&
                    decoder.sheet().rowCount == sheet.rowCount &&
-                   decoder.sheet().rows.size() == sheet.rows.size(),
+                   decoder.sheet().rows.size() == sheet.rows.size() &&
+                   decoder.sheet().separator == sheet.separator &&
+                   decoder.sheet().encoding == sheet.encoding &&
+                   decoder.sheet().titles == sheet.titles,
                "the answer carries the sheet");
     for (qsizetype r = 0; r < sheet.rows.size(); ++r) {
         const SheetRow& a = sheet.rows[r];

@@ -19,7 +19,7 @@ seed() {  # seed HARNESS: the seed folder, filled once
   case $1 in
     ini) cp "$here"/seeds/ini/* "$dir"/ ;;
     queue) cp "$here"/seeds/queue/* "$dir"/ ;;
-    xlsx | xls | sheetframes) cp "$here"/seeds/$1/* "$dir"/ ;;
+    xlsx | xls | sheetframes | csv | deck) cp "$here"/seeds/$1/* "$dir"/ ;;
     translation) cp "$here"/seeds/translation/* "$dir"/ ;;
     readtext) cp "$here"/seeds/readtext/* "$dir"/ ;;
     cipher)  # code page byte, key length, then a word or meaning of the fixture lessons
@@ -50,11 +50,11 @@ summary=()
 # The longest input each reader meets in practice keeps the runs fast: a settings file, a
 # stored text, a queue, a clip, a lesson file.
 declare -A max_len=([ini]=8192 [cipher]=1024 [queue]=2048 [audio]=16384 [course]=4096
-  [xlsx]=16384 [xls]=16384 [sheetframes]=4096)
+  [xlsx]=16384 [xls]=16384 [sheetframes]=4096 [csv]=4096 [deck]=65536)
 max_len+=([translation]=8192 [readtext]=8192)  # an answer, a text file
 max_len[restore]=65536  # an empty library is a few pages
 max_len[splicer]=16384
-all="ini cipher queue audio course xlsx xls sheetframes translation readtext restore splicer"
+all="ini cipher queue audio course xlsx xls sheetframes csv deck translation readtext restore splicer"
 for harness in ${FUZZ_HARNESSES:-$all}; do
   bin=$build/fuzz/fuzz_$harness
   corpus=$work/$harness/corpus

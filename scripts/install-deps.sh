@@ -19,8 +19,8 @@ packages=(
   # audio
   lame portaudio19-dev libasound2-dev libsndfile1-dev libmpg123-dev libmp3lame-dev libsoundtouch-dev
   libespeak-ng-dev espeak-ng-data
-  # spreadsheets
-  libfreexl-dev libzip-dev libpugixml-dev
+  # spreadsheets and deck packages
+  libfreexl-dev libzip-dev libpugixml-dev libzstd-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # the spreadsheet import benchmark compares with openpyxl

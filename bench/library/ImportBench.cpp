@@ -6,7 +6,9 @@
 //    interpreter start is left out, which favours it) and as a whole process;
 //  - the longest gap between GUI event-loop turns while the import runs on its worker thread,
 //    and while the reading process (vocalo-sheetread) hands the whole sheet over its pipe.
-// Goal: ours at least 5 times faster than openpyxl's read alone.
+// Goal: ours at least 5 times faster than openpyxl's read alone. Then the text table and deck
+// part (TextDeckBench.cpp).
+#include "TextDeckBench.h"
 #include "XlsxBuilder.h"
 #include "core/ProgramFolder.h"
 #include "store/Databases.h"
@@ -174,6 +176,7 @@ int main(int argc, char** argv) {
         "CPU (goal < 100 ms) %s\n",
         processMs, readMeter.longestMs(), readMeter.longestCpuMs(),
         readMeter.longestCpuMs() < 100 ? "met" : "NOT MET");
+    const int status = benchTextAndDeck(dir.path());
     Databases::instance().reset();
-    return 0;
+    return status;
 }

@@ -31,6 +31,9 @@ SheetData sample() {
     data.columns = {0, 3, 16383};
     data.formulasNoValue = true;
     data.rows = {{0, {{0, "单词"}, {16383, "词意"}}}, {4, {{3, "n."}}}};
+    data.separator = ';';
+    data.encoding = TextEncoding::Gb18030;
+    data.titles = {"Palabra", "", "中文"};
     return data;
 }
 
@@ -62,6 +65,9 @@ TEST(SheetFrames, AnswerComesBackWholeInAnyPieces) {
         EXPECT_EQ(got.rows[0].cells[1].text, "词意");
         EXPECT_EQ(got.rows[1].index, 4);
         EXPECT_EQ(got.rows[1].cells[0].column, 3);
+        EXPECT_EQ(got.separator, ';');
+        EXPECT_EQ(got.encoding, TextEncoding::Gb18030);
+        EXPECT_EQ(got.titles, (QStringList{"Palabra", "", "中文"}));
     }
     SheetFrameDecoder problem;
     EXPECT_EQ(problem.feed(SheetFrames::problem(SheetProblem::Password)),
@@ -115,6 +121,17 @@ TEST(SheetFrames, AnythingOutOfPlaceMakesTheAnswerInvalid) {
         {"more columns than are kept",
          names + frame(SheetFrames::Sheet, u32(1) + '\0' + u32(257)) + end},
         {"unknown flags", names + frame(SheetFrames::Sheet, u32(1) + '\x04' + u32(0)) + end},
+        {"a source before the sheet",
+         names + frame(SheetFrames::Source, QByteArray(",\x01", 2) + u32(0)) + sheet + end},
+        {"a source after a row",
+         names + sheet + ok + frame(SheetFrames::Source, QByteArray(",\x01", 2) + u32(0)) + end},
+        {"a separator no reader finds",
+         names + sheet + frame(SheetFrames::Source, QByteArray("|\x01", 2) + u32(0)) + end},
+        {"an encoding without a separator",
+         names + sheet + frame(SheetFrames::Source, QByteArray("\0\x01", 2) + u32(0)) + end},
+        {"titles for fewer columns",
+         names + sheet + frame(SheetFrames::Source, QByteArray(2, '\0') + u32(1) + string("a")) +
+             end},
         {"a problem no reader gives", frame(SheetFrames::Problem, QByteArray(1, char(8)))},
         {"a sheet frame with bytes left over",
          names + frame(SheetFrames::Sheet, u32(1) + '\0' + u32(0) + QByteArray(1, '\0')) + end},

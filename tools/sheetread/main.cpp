@@ -1,7 +1,7 @@
-// vocalo-sheetread FILE SHEET MAXROWS: reads one worksheet of a spreadsheet and writes it to
-// standard output as frames (store/sheets/SheetFrames.h). The program runs it as a process of
-// its own under the limits set here, so a file that crashes or exhausts a reader ends only this
-// process; the program sees a broken answer and says so.
+// vocalo-sheetread FILE SHEET MAXROWS: reads one worksheet of a spreadsheet (or a text table, or
+// one note type of a deck) and writes it to standard output as frames (SheetFrames.h). The
+// program runs it as a process of its own under the limits set here, so a file that crashes or
+// exhausts a reader ends only this process; the program sees a broken answer and says so.
 #include "store/sheets/SheetFrames.h"
 
 #include <sys/resource.h>
@@ -36,10 +36,11 @@ bool write(const QByteArray& frames) {
 
 int main(int argc, char** argv) {
     // Memory for the largest sheet the limits let through, with room to parse it; CPU time far
-    // beyond any real sheet; no files written, no core dumps.
+    // beyond any real sheet; no file larger than a deck's unpacked collection (in the temporary
+    // folder), no core dumps.
     if (!kAddressSanitizer) limit(RLIMIT_AS, rlim_t(3) << 30);
     limit(RLIMIT_CPU, 60);
-    limit(RLIMIT_FSIZE, 0);
+    limit(RLIMIT_FSIZE, rlim_t(SheetLimit::kDeckBytes));
     limit(RLIMIT_CORE, 0);
     QCoreApplication app(argc, argv);
     if (argc != 4) {

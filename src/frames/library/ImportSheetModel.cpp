@@ -44,5 +44,7 @@ QVariant ImportSheetModel::headerData(int section, Qt::Orientation orientation, 
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Vertical) return section + 1;
     if (!sheet_ || section >= sheet_->columns.size()) return {};
-    return QStringLiteral("A%1").arg(sheet_->columns[section] + 1);
+    const QString name = QStringLiteral("A%1").arg(sheet_->columns[section] + 1);
+    const QString title = sheet_->titles.value(section);
+    return title.isEmpty() ? name : name + QLatin1Char(' ') + title;
 }

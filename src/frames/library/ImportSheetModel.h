@@ -6,7 +6,8 @@
 #include <QVector>
 
 // The preview grid of the import dialogs: the sheet's first rows, one column per sheet column
-// holding data, titled A1, A2, … by its place in the sheet (the names the column choices list).
+// holding data, titled A1, A2, … by its place in the sheet (the names the column choices list),
+// followed by the field name for a deck.
 class ImportSheetModel : public QAbstractTableModel {
     Q_OBJECT
   public:

@@ -46,6 +46,25 @@ QString noteFor(const SheetData& sheet) {
     return notes.join('\n');
 }
 
+// What the preview tells about how a text table or a deck was read.
+QString sourceFor(const SheetData& sheet) {
+    if (sheet.separator != 0) {
+        const QString separator = sheet.separator == '\t'  ? QStringLiteral("制表符")
+                                  : sheet.separator == ';' ? QStringLiteral("分号")
+                                                           : QStringLiteral("逗号");
+        const QString encoding = sheet.encoding == TextEncoding::Gb18030 ? QStringLiteral("GB18030")
+                                 : sheet.encoding == TextEncoding::Utf8Bom
+                                     ? QStringLiteral("UTF-8（带BOM）")
+                                     : QStringLiteral("UTF-8");
+        return QStringLiteral("文本文件：分隔符为%1，编码为%2。").arg(separator, encoding);
+    }
+    if (sheet.titles.isEmpty()) return {};
+    QStringList fields;
+    for (int i = 0; i < sheet.titles.size(); ++i)
+        fields << QStringLiteral("A%1 = %2").arg(sheet.columns[i] + 1).arg(sheet.titles[i]);
+    return QStringLiteral("卡组字段：") + fields.join(QStringLiteral("，"));
+}
+
 }  // namespace
 
 LibraryImportDialog::LibraryImportDialog(FrameContext& context, const LibraryKind& kind,
@@ -135,6 +154,9 @@ void LibraryImportDialog::buildUi() {
     sDBGrid1->horizontalHeader()->setFont(chineseFont(13));
     footer = new QLabel(this);
     footer->setObjectName(QStringLiteral("footer"));
+    sourceNote = new QLabel(this);
+    sourceNote->setObjectName(QStringLiteral("sourceNote"));
+    sourceNote->setWordWrap(true);
     sheetNote = new QLabel(this);
     sheetNote->setObjectName(QStringLiteral("sheetNote"));
     sheetNote->setWordWrap(true);
@@ -155,7 +177,7 @@ void LibraryImportDialog::buildUi() {
     readPanel->setObjectName(QStringLiteral("readPanel"));
     auto* reading = new QHBoxLayout(readPanel);
     reading->setContentsMargins(0, 0, 0, 0);
-    reading->addWidget(new QLabel(QStringLiteral("正在读取表格文件..."), readPanel));
+    reading->addWidget(new QLabel(QStringLiteral("正在读取文件..."), readPanel));
     readProgress = new QProgressBar(readPanel);
     readProgress->setObjectName(QStringLiteral("readProgress"));
     readCancel = new QPushButton(QStringLiteral("取消"), readPanel);
@@ -184,6 +206,7 @@ void LibraryImportDialog::buildUi() {
     layout->addLayout(top);
     layout->addWidget(label(QStringLiteral("说明:点击下拉框，选择与下面列表中相对应的列名")));
     layout->addLayout(columns);
+    layout->addWidget(sourceNote);
     layout->addWidget(sDBGrid1, 1);
     layout->addWidget(footer);
     layout->addWidget(sheetNote);
@@ -238,6 +261,8 @@ void LibraryImportDialog::clearSheet() {
     footer->clear();
     sheetNote->clear();
     sheetNote->hide();
+    sourceNote->clear();
+    sourceNote->hide();
 }
 
 void LibraryImportDialog::sBitBtn1Click() {
@@ -287,13 +312,14 @@ void LibraryImportDialog::readDone() {
     const bool forImport = readForImport_;
     readForImport_ = false;
     if (answer.problem != SheetProblem::None) {
+        const SheetSource source = sourceOf(path_);
         // A file that never opened leaves the dialog as it was before it was chosen.
         if (!forImport && sComboBox1->count() == 0) {
             sEdit1->clear();
             path_.clear();
         }
         if (answer.problem != SheetProblem::Cancelled)
-            context_.dialogs.message({QStringLiteral("提示"), problemText(answer.problem),
+            context_.dialogs.message({QStringLiteral("提示"), problemText(answer.problem, source),
                                       Dialogs::Icon::Warning, Dialogs::Ok, false});
         return;
     }
@@ -310,15 +336,25 @@ void LibraryImportDialog::showSheet(SheetAnswer answer) {
     }
     preview_ = std::move(answer.sheet);
     if (preview_.columns.isEmpty()) return;
+    // A deck's columns carry their field names as well.
     QStringList names;
-    for (const int c : preview_.columns) names << QStringLiteral("A%1").arg(c + 1);
+    for (int i = 0; i < preview_.columns.size(); ++i) {
+        const QString title = preview_.titles.value(i);
+        names << QStringLiteral("A%1").arg(preview_.columns[i] + 1) +
+                     (title.isEmpty() ? QString() : QStringLiteral("（%1）").arg(title));
+    }
     for (QComboBox* c : {sComboBox2, sComboBox3, sComboBox4})
         if (c) c->addItems(names);
     model_->setSheet(&preview_, SheetLimit::kPreviewRows);
-    footer->setText(QStringLiteral("记录数:%1").arg(preview_.rowCount - 1));
+    // A deck has no header row: every note is a record.
+    footer->setText(
+        QStringLiteral("记录数:%1").arg(preview_.rowCount - (preview_.titles.isEmpty() ? 1 : 0)));
     const QString note = noteFor(preview_);
     sheetNote->setText(note);
     sheetNote->setVisible(!note.isEmpty());
+    const QString source = sourceFor(preview_);
+    sourceNote->setText(source);
+    sourceNote->setVisible(!source.isEmpty());
 }
 
 void LibraryImportDialog::hint(QWidget* at, const QString& text) {

@@ -34,12 +34,12 @@ struct ImportTexts {
     QString done;             // "单词批量已导入完成!" / "句子批量已导入完成!"
 };
 
-// Imports the rows of a spreadsheet into the learner's library: a unit split into numbered
-// groups, or one group. The file is read in the reading process (SheetReadProcess), once for the
-// preview (its first rows) and once whole for the import, with a progress bar and 取消 that ends
-// the process; the window keeps responding meanwhile. The import runs on a worker with its own
-// connection and reports progress through queued calls. While it runs the dialog cannot be
-// closed and 导 入 cannot be pressed again.
+// Imports the rows of a spreadsheet, a text table or a deck into the learner's library: a unit
+// split into numbered groups, or one group. The file is read in the reading process
+// (SheetReadProcess), once for the preview (its first rows) and once whole for the import, with a
+// progress bar and 取消 that ends the process; the window keeps responding meanwhile. The import
+// runs on a worker with its own connection and reports progress through queued calls. While it runs
+// the dialog cannot be closed and 导 入 cannot be pressed again.
 class LibraryImportDialog : public QDialog {
     Q_OBJECT
   public:
@@ -80,6 +80,7 @@ class LibraryImportDialog : public QDialog {
     QTableView* sDBGrid1;
     QLabel* footer;
     QLabel* sheetNote;
+    QLabel* sourceNote;  // the separator and encoding of a text table, or a deck's fields
     QPushButton* sBitBtn2;
     QPushButton* sBitBtn3;
     QWidget* sPanel6;

@@ -51,7 +51,12 @@ QByteArray sheet(const SheetData& data) {
                    (data.formulasNoValue ? FormulasNoValue : 0)))
         .u32(quint32(data.columns.size()));
     for (const int c : data.columns) w.u32(quint32(c));
-    return w.done();
+    QByteArray out = w.done();
+    if (data.separator == 0 && data.titles.isEmpty()) return out;
+    Writer source(Source);
+    source.u8(quint8(data.separator)).u8(quint8(data.encoding)).u32(quint32(data.titles.size()));
+    for (const QString& title : data.titles) source.string(title);
+    return out + source.done();
 }
 
 QByteArray rows(const SheetData& data) {
@@ -179,6 +184,23 @@ bool SheetFrameDecoder::frame(quint8 kind, QByteArrayView body) {
             }
             return in.atEnd();
         }
+        case SheetFrames::Source: {
+            if (!haveSheet_ || haveSource_ || !sheet_.rows.isEmpty()) return false;
+            haveSource_ = true;
+            const quint8 separator = in.u8();
+            const quint8 encoding = in.u8();
+            const quint32 count = in.u32();
+            const bool text = separator == '\t' || separator == ',' || separator == ';';
+            if (!in.ok() || text != (encoding != 0) || (separator != 0 && !text) ||
+                encoding > quint8(TextEncoding::Gb18030) ||
+                (count != 0 && count != quint32(sheet_.columns.size())))
+                return false;
+            sheet_.separator = char(separator);
+            sheet_.encoding = TextEncoding(encoding);
+            for (quint32 i = 0; i < count && in.ok(); ++i)
+                sheet_.titles << in.string(SheetFrames::kMaxNameBytes);
+            return in.atEnd();
+        }
         case SheetFrames::Row: {
             if (!haveSheet_) return false;
             const quint32 index = in.u32();
@@ -211,7 +233,7 @@ bool SheetFrameDecoder::frame(quint8 kind, QByteArrayView body) {
         case SheetFrames::Problem: {
             const quint8 code = in.u8();
             if (code < quint8(SheetProblem::NotSpreadsheet) ||
-                code > quint8(SheetProblem::TooLarge) || !in.atEnd())
+                code > quint8(SheetProblem::LineTooLong) || !in.atEnd())
                 return false;
             problem_ = SheetProblem(code);
             state_ = State::Done;

@@ -11,6 +11,10 @@
 //
 //   Names    u32 count, count × string           the worksheet names; always first
 //   Sheet    u32 rows, u8 flags, u32 n, n × u32  row count, flags, the sheet columns kept
+//   Source   u8 separator, u8 encoding,          how a text table was read, and a deck's field
+//            u32 n, n × string                   name of each kept column (n = 0 or the kept
+//                                                columns); only right after Sheet, only when
+//                                                there is something to say
 //   Row      u32 row, u32 n, n × (u32 position, string)   one kept row: cells by position
 //                                                          among the Sheet frame's columns
 //   Problem  u8 problem                          the file or sheet cannot be read; last
@@ -20,7 +24,7 @@
 // Sheet, its Rows and End; a reader of another kind of file gives the same frames.
 namespace SheetFrames {
 
-enum Kind : quint8 { Names = 1, Sheet = 2, Row = 3, Problem = 4, End = 5 };
+enum Kind : quint8 { Names = 1, Sheet = 2, Row = 3, Problem = 4, End = 5, Source = 6 };
 enum Flags : quint8 { ColumnsCut = 1, FormulasNoValue = 2 };
 
 constexpr int kMaxNames = 4096;
@@ -29,9 +33,11 @@ constexpr qint64 kMaxCellBytes = qint64(SheetLimit::kCellChars) * 3;
 constexpr qint64 kMaxFrame = 16 + qint64(SheetLimit::kKeptColumns) * (8 + kMaxCellBytes);
 // A whole answer: every kept character as three UTF-8 bytes, each cell with its framing.
 constexpr qint64 kMaxAnswer = SheetLimit::kSheetChars * 3 + SheetLimit::kSheetCells * 8 +
-                              (SheetLimit::kRows + 16) * 13 + kMaxNames * (4 + kMaxNameBytes);
+                              (SheetLimit::kRows + 16) * 13 +
+                              (kMaxNames + SheetLimit::kKeptColumns) * (4 + kMaxNameBytes);
 
 QByteArray names(const QStringList& names);
+// The Sheet frame, and the Source frame after it when the sheet has one.
 QByteArray sheet(const SheetData& data);
 // Each kept row of data, one frame each.
 QByteArray rows(const SheetData& data);
@@ -66,6 +72,7 @@ class SheetFrameDecoder {
     qint64 total_ = 0;
     bool haveNames_ = false;
     bool haveSheet_ = false;
+    bool haveSource_ = false;
     QStringList names_;
     SheetData sheet_;
     qint64 cells_ = 0;

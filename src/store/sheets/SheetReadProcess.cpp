@@ -1,9 +1,12 @@
 #include "store/sheets/SheetReadProcess.h"
 
+#include "core/ProgramFolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 
 SheetReadProcess::SheetReadProcess(QObject* parent) : QObject(parent), program_(defaultProgram()) {
     watchdog_.setSingleShot(true);
@@ -33,6 +36,14 @@ void SheetReadProcess::start(const QString& file, int sheet, int maxRows) {
     process_->setProcessChannelMode(QProcess::SeparateChannels);
     process_->setStandardErrorFile(QProcess::nullDevice());
     process_->setStandardInputFile(QProcess::nullDevice());
+    // A deck's collection is unpacked into the program's own temporary folder, which every
+    // start empties, so a reader that dies leaves nothing behind for long.
+    const QString temp = ProgramFolder::path(QStringLiteral("Temp"));
+    if (QFileInfo(temp).isDir()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), temp);
+        process_->setProcessEnvironment(env);
+    }
     connect(process_, &QProcess::readyReadStandardOutput, this, &SheetReadProcess::readOutput);
     connect(process_, &QProcess::finished, this, &SheetReadProcess::processFinished);
     connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {

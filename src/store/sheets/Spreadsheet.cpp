@@ -1,7 +1,10 @@
 #include "store/sheets/Spreadsheet.h"
 
+#include "store/sheets/DeckReader.h"
+#include "store/sheets/TextTableReader.h"
 #include "store/sheets/XlsReader.h"
 #include "store/sheets/XlsxReader.h"
+#include "store/sheets/ZipPackage.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -29,29 +32,61 @@ bool parseCellReference(const char* ref, int& column, int& row) {
     return true;
 }
 
-QString problemText(SheetProblem problem) {
+SheetSource sourceOf(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QStringLiteral("csv") || suffix == QStringLiteral("tsv") ||
+        suffix == QStringLiteral("txt"))
+        return SheetSource::Text;
+    if (suffix == QStringLiteral("apkg")) return SheetSource::Deck;
+    return SheetSource::Workbook;
+}
+
+QString problemText(SheetProblem problem, SheetSource source) {
+    const QString noun = source == SheetSource::Text   ? QStringLiteral("文本文件")
+                         : source == SheetSource::Deck ? QStringLiteral("卡组文件")
+                                                       : QStringLiteral("Excel文件");
+    const bool workbook = source == SheetSource::Workbook;
     switch (problem) {
         case SheetProblem::None:
         case SheetProblem::Cancelled:
             return {};
         case SheetProblem::NotSpreadsheet:
+            if (source == SheetSource::Text)
+                return QStringLiteral(
+                    "所选文件不是文本表格文件（.csv、.tsv 或 .txt），或者它的编码不是 UTF-8 或 "
+                    "GB18030，无法读取。");
+            if (source == SheetSource::Deck)
+                return QStringLiteral("所选文件不是卡组文件（.apkg），无法读取。");
             return QStringLiteral("所选文件不是Excel表格文件（.xls 或 .xlsx），无法读取。");
         case SheetProblem::Damaged:
-            return QStringLiteral("所选Excel文件已损坏，无法读取。");
+            if (source == SheetSource::Deck)
+                return QStringLiteral("所选卡组文件已损坏，或者其中没有可读取的卡片，无法读取。");
+            return QStringLiteral("所选%1已损坏，无法读取。").arg(noun);
         case SheetProblem::Password:
+            if (!workbook) return QStringLiteral("所选%1已损坏，无法读取。").arg(noun);
             return QStringLiteral(
                 "所选Excel文件设有密码保护，无法读取。请在Excel中取消密码后再导入。");
         case SheetProblem::Empty:
+            if (source == SheetSource::Deck) return QStringLiteral("所选卡组文件中没有笔记。");
+            if (source == SheetSource::Text) return QStringLiteral("所选文本文件中没有内容。");
             return QStringLiteral("所选Excel文件中没有工作表。");
         case SheetProblem::CellTooLong:
+            if (!workbook)
+                return QStringLiteral("所选%1中有超过%2个字符的字段，无法读取。")
+                    .arg(noun)
+                    .arg(SheetLimit::kCellChars);
             return QStringLiteral("所选Excel文件中有超过32767个字符的单元格，无法读取。");
         case SheetProblem::TooLarge:
-            return QStringLiteral("所选Excel文件的内容太多，超出了导入能处理的范围，无法读取。");
+            return QStringLiteral("所选%1的内容太多，超出了导入能处理的范围，无法读取。").arg(noun);
+        case SheetProblem::LineTooLong:
+            return QStringLiteral("所选%1中有超过%2个字符的一行，无法读取。文件可能不是文本表格。")
+                .arg(noun)
+                .arg(SheetLimit::kRecordChars);
         case SheetProblem::Failed:
-            return QStringLiteral("读取所选Excel文件时出错，文件可能已损坏，无法读取。");
+            return QStringLiteral("读取所选%1时出错，文件可能已损坏，无法读取。").arg(noun);
         case SheetProblem::TimedOut:
-            return QStringLiteral(
-                "读取所选Excel文件的时间过长，已停止读取。文件可能已损坏或过大。");
+            return QStringLiteral("读取所选%1的时间过长，已停止读取。文件可能已损坏或过大。")
+                .arg(noun);
     }
     return {};
 }
@@ -60,12 +95,15 @@ SheetCollector::SheetCollector(const SheetReadLimits& limits)
     : limits_(limits), used_(SheetLimit::kColumns, false) {}
 
 bool SheetCollector::add(int row, int column, const QVariant& value) {
+    return addText(row, column, cellText(value));
+}
+
+bool SheetCollector::addText(int row, int column, QString text) {
     if (problem_ != SheetProblem::None) return false;
     if (row < 0 || row >= SheetLimit::kRows || column < 0 || column >= SheetLimit::kColumns) {
         problem_ = SheetProblem::Damaged;
         return false;
     }
-    QString text = cellText(value);
     if (text.isEmpty()) return true;
     if (text.size() > SheetLimit::kCellChars) {
         problem_ = SheetProblem::CellTooLong;
@@ -83,6 +121,10 @@ bool SheetCollector::add(int row, int column, const QVariant& value) {
     return true;
 }
 
+void SheetCollector::reserve(qint64 cells) {
+    entries_.reserve(size_t(std::clamp<qint64>(cells, 0, SheetLimit::kSheetCells)));
+}
+
 SheetData SheetCollector::finish() {
     SheetData out;
     out.rowCount = rowCount_;
@@ -97,17 +139,24 @@ SheetData SheetCollector::finish() {
         position[size_t(c)] = int(out.columns.size());
         out.columns << c;
     }
-    // A cell given twice keeps its last value.
-    std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+    // A cell given twice keeps its last value. Readers of text give their cells in order.
+    const auto before = [](const Entry& a, const Entry& b) {
         return a.row != b.row ? a.row < b.row : a.column < b.column;
-    });
+    };
+    if (!std::is_sorted(entries_.begin(), entries_.end(), before))
+        std::stable_sort(entries_.begin(), entries_.end(), before);
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (position[size_t(e.column)] < 0) continue;
         if (i + 1 < entries_.size() && entries_[i + 1].row == e.row &&
             entries_[i + 1].column == e.column)
             continue;
-        if (out.rows.isEmpty() || out.rows.back().index != e.row) out.rows.push_back({e.row, {}});
+        if (out.rows.isEmpty() || out.rows.back().index != e.row) {
+            out.rows.push_back({e.row, {}});
+            size_t n = i + 1;
+            while (n < entries_.size() && entries_[n].row == e.row) ++n;
+            out.rows.back().cells.reserve(qsizetype(n - i));
+        }
         out.rows.back().cells.push_back({e.column, std::move(e.text)});
     }
     entries_.clear();
@@ -139,10 +188,13 @@ std::unique_ptr<Spreadsheet> Spreadsheet::open(const QString& path, SheetProblem
         return nullptr;
     }
     std::unique_ptr<Spreadsheet> sheet;
-    QFile file(path);
-    const bool zip = file.open(QIODevice::ReadOnly) && file.read(4) == QByteArray("PK\x03\x04", 4);
+    const SheetSource source = sourceOf(path);
+    if (source == SheetSource::Text)
+        sheet = TextTableReader::open(path, problem);
+    else if (source == SheetSource::Deck)
+        sheet = DeckReader::open(path, problem);
     // A workbook saved as .xlsx but named .xls is still read.
-    if (QFileInfo(path).suffix().toUpper() == QStringLiteral("XLSX") || zip)
+    else if (QFileInfo(path).suffix().toUpper() == QStringLiteral("XLSX") || hasZipHead(path))
         sheet = XlsxReader::open(path, problem);
     else
         sheet = XlsReader::open(path, problem);
@@ -154,7 +206,9 @@ std::unique_ptr<Spreadsheet> Spreadsheet::open(const QString& path, SheetProblem
 }
 
 QString Spreadsheet::fileFilter() {
-    return QStringLiteral("Excel 文件 (*.xls *.xlsx);;所有文件 (*)");
+    return QStringLiteral(
+        "可导入的文件 (*.xls *.xlsx *.csv *.tsv *.txt *.apkg);;Excel 文件 (*.xls *.xlsx);;"
+        "文本表格 (*.csv *.tsv *.txt);;卡组文件 (*.apkg);;所有文件 (*)");
 }
 
 QString cellText(const QVariant& value) {

@@ -19,7 +19,18 @@ constexpr qint64 kSheetCells = 4 << 20;     // cells one read keeps
 constexpr int kKeptColumns = 256;           // columns holding data that a read keeps
 constexpr int kPreviewRows = 1000;          // rows the dialog's preview shows
 constexpr qint64 kPartBytes = 128ll << 20;  // one unpacked part of an .xlsx package
+constexpr int kRecordChars = 1 << 20;       // one record (line) of a text file
+constexpr qint64 kDeckBytes = 256ll << 20;  // the unpacked collection of a deck
+constexpr qint64 kFieldBytes = 1 << 20;     // one field of a deck note, markup included
 }  // namespace SheetLimit
+
+// What kind of file a path names, by its extension: .csv, .tsv and .txt are text tables, .apkg a
+// deck, anything else a workbook.
+enum class SheetSource { Workbook, Text, Deck };
+SheetSource sourceOf(const QString& path);
+
+// How the bytes of a text table were read.
+enum class TextEncoding : quint8 { None, Utf8, Utf8Bom, Gb18030 };
 
 // "BC12" → column 54 and row 11 (both from 0); false for anything that is no reference within
 // the sheet limits (more than three letters, a row past the last, lower case, trailing bytes).
@@ -35,11 +46,13 @@ enum class SheetProblem : quint8 {
     Empty,
     CellTooLong,
     TooLarge,
-    Failed,    // the reading process crashed, hit a limit or said something invalid
-    TimedOut,  // it ran past the watchdog
-    Cancelled  // the learner stopped it (no message)
+    LineTooLong,  // a text table's record passes kRecordChars
+    Failed,       // the reading process crashed, hit a limit or said something invalid
+    TimedOut,     // it ran past the watchdog
+    Cancelled     // the learner stopped it (no message)
 };
-QString problemText(SheetProblem problem);
+// The message for a file of the given kind.
+QString problemText(SheetProblem problem, SheetSource source = SheetSource::Workbook);
 
 // One cell of a kept row: its column in the sheet (from 0) and its text as the import table
 // holds it.
@@ -59,6 +72,11 @@ struct SheetData {
     bool columnsCut = false;  // more columns held data than were kept
     bool formulasNoValue = false;  // formula cells whose result the file does not carry
     QVector<SheetRow> rows;        // rows that hold data and were kept, ascending
+    // Text tables: the separator and the encoding found (0 and None for other files).
+    char separator = 0;
+    TextEncoding encoding = TextEncoding::None;
+    // Decks: the field name of each kept column (empty for other files).
+    QStringList titles;
 };
 
 // What a read keeps: the first maxRows sheet rows.
@@ -72,6 +90,10 @@ class SheetCollector {
     explicit SheetCollector(const SheetReadLimits& limits);
     // Takes one cell; false (with problem() set) once a limit is passed.
     bool add(int row, int column, const QVariant& value);
+    // The same for a cell that is text already.
+    bool addText(int row, int column, QString text);
+    // Room for about this many cells, so a large read does not copy what it holds as it grows.
+    void reserve(qint64 cells);
     SheetProblem problem() const { return problem_; }
     SheetData finish();
 
@@ -88,8 +110,9 @@ class SheetCollector {
     SheetProblem problem_ = SheetProblem::None;
 };
 
-// A spreadsheet file, opened by extension: ".xlsx" (any case) with our own reader, anything else
-// with the .xls reader.
+// A spreadsheet file, opened by its kind (sourceOf): a text table, a deck (its note types are the
+// sheets, their fields the columns), or a workbook: ".xlsx" (any case) or any zip with our own
+// reader, anything else with the .xls reader.
 class Spreadsheet {
   public:
     virtual ~Spreadsheet() = default;

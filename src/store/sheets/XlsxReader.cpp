@@ -1,66 +1,24 @@
 #include "store/sheets/XlsxReader.h"
 
+#include "store/sheets/ZipPackage.h"
+
 #include <zip.h>
 
 #include <QDate>
 #include <QDateTime>
-#include <QFile>
 #include <cmath>
 #include <cstring>
 #include <pugixml.hpp>
 
 namespace {
 
-enum class PartRead { Ok, Missing, TooLarge, Damaged };
+using PartRead = ZipPackage::Read;
 
-class Package {
-  public:
-    explicit Package(const QString& path) {
-        int error = 0;
-        zip_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-        error_ = error;
-    }
-    ~Package() {
-        if (zip_) zip_discard(zip_);
-    }
-    Package(const Package&) = delete;
-    Package& operator=(const Package&) = delete;
-
-    bool isOpen() const { return zip_ != nullptr; }
-    int openError() const { return error_; }
-    bool has(const QString& name) const {
-        return zip_name_locate(zip_, name.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
-    }
-    // The part's bytes, read whole. A part larger than any sheet a learner types words into is
-    // refused before it is unpacked.
-    PartRead read(const QString& name, QByteArray& out) const {
-        const zip_int64_t index = zip_name_locate(zip_, name.toUtf8().constData(), ZIP_FL_NOCASE);
-        if (index < 0) return PartRead::Missing;
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(zip_, zip_uint64_t(index), 0, &stat) != 0 ||
-            !(stat.valid & ZIP_STAT_SIZE))
-            return PartRead::Damaged;
-        if (stat.size > zip_uint64_t(SheetLimit::kPartBytes)) return PartRead::TooLarge;
-        zip_file_t* file = zip_fopen_index(zip_, zip_uint64_t(index), 0);
-        if (!file) return PartRead::Damaged;
-        out.resize(qsizetype(stat.size));
-        zip_int64_t done = 0;
-        while (done < zip_int64_t(stat.size)) {
-            const zip_int64_t n =
-                zip_fread(file, out.data() + done, stat.size - zip_uint64_t(done));
-            if (n <= 0) break;
-            done += n;
-        }
-        // zip_fclose reports a CRC mismatch of a damaged part.
-        const bool ok = zip_fclose(file) == 0 && done == zip_int64_t(stat.size);
-        return ok ? PartRead::Ok : PartRead::Damaged;
-    }
-
-  private:
-    zip_t* zip_ = nullptr;
-    int error_ = 0;
-};
+// One part of a workbook, read whole: a part larger than any sheet a learner types words into is
+// refused before it is unpacked.
+PartRead readPart(const ZipPackage& zip, const QString& name, QByteArray& out) {
+    return zip.read(name, SheetLimit::kPartBytes, out);
+}
 
 const char* localName(const char* name) {
     const char* colon = std::strrchr(name, ':');
@@ -212,21 +170,18 @@ std::unique_ptr<Spreadsheet> XlsxReader::open(const QString& path, SheetProblem*
 }
 
 SheetProblem XlsxReader::load() {
-    Package zip(path_);
+    ZipPackage zip(path_);
     if (!zip.isOpen()) {
         if (isEncryptedPackage(path_)) return SheetProblem::Password;
         // A zip whose directory is gone (a cut download) still starts like one.
-        QFile file(path_);
-        const bool zipHead =
-            file.open(QIODevice::ReadOnly) && file.read(4) == QByteArray("PK\x03\x04", 4);
-        return zip.openError() == ZIP_ER_NOZIP && !zipHead ? SheetProblem::NotSpreadsheet
-                                                           : SheetProblem::Damaged;
+        return zip.openError() == ZIP_ER_NOZIP && !hasZipHead(path_) ? SheetProblem::NotSpreadsheet
+                                                                     : SheetProblem::Damaged;
     }
     // The workbook part named by the package relationships.
     QString workbook = QStringLiteral("xl/workbook.xml");
     QByteArray bytes;
     pugi::xml_document doc;
-    if (zip.read(QStringLiteral("_rels/.rels"), bytes) == PartRead::Ok && parse(bytes, doc)) {
+    if (readPart(zip, QStringLiteral("_rels/.rels"), bytes) == PartRead::Ok && parse(bytes, doc)) {
         for (pugi::xml_node r = child(doc.document_element(), "Relationship"); r;
              r = r.next_sibling()) {
             const QString type = QString::fromUtf8(r.attribute("Type").value());
@@ -237,7 +192,7 @@ SheetProblem XlsxReader::load() {
             }
         }
     }
-    if (const PartRead read = zip.read(workbook, bytes); read != PartRead::Ok)
+    if (const PartRead read = readPart(zip, workbook, bytes); read != PartRead::Ok)
         return partProblem(read);
     if (!parse(bytes, doc) || !is(doc.document_element(), "workbook")) return SheetProblem::Damaged;
     const pugi::xml_node root = doc.document_element();
@@ -260,7 +215,7 @@ SheetProblem XlsxReader::load() {
     QHash<QString, QString> targets;
     QString sharedPart, stylesPart;
     pugi::xml_document relDoc;
-    if (zip.read(rels, bytes) == PartRead::Ok && parse(bytes, relDoc)) {
+    if (readPart(zip, rels, bytes) == PartRead::Ok && parse(bytes, relDoc)) {
         for (pugi::xml_node r = child(relDoc.document_element(), "Relationship"); r;
              r = r.next_sibling()) {
             const QString target =
@@ -275,7 +230,7 @@ SheetProblem XlsxReader::load() {
         parts_ << targets.value(ids[i], QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1));
 
     const PartRead sharedRead =
-        sharedPart.isEmpty() ? PartRead::Missing : zip.read(sharedPart, bytes);
+        sharedPart.isEmpty() ? PartRead::Missing : readPart(zip, sharedPart, bytes);
     if (sharedRead == PartRead::Ok) {
         pugi::xml_document strings;
         if (!parse(bytes, strings)) return SheetProblem::Damaged;
@@ -293,7 +248,7 @@ SheetProblem XlsxReader::load() {
         return partProblem(sharedRead);
     }
 
-    if (!stylesPart.isEmpty() && zip.read(stylesPart, bytes) == PartRead::Ok) {
+    if (!stylesPart.isEmpty() && readPart(zip, stylesPart, bytes) == PartRead::Ok) {
         pugi::xml_document styles;
         if (!parse(bytes, styles)) return SheetProblem::Damaged;
         const pugi::xml_node sheet = styles.document_element();
@@ -315,10 +270,10 @@ SheetProblem XlsxReader::load() {
 SheetProblem XlsxReader::readSheet(int index, const SheetReadLimits& limits, SheetData& out) {
     out = SheetData();
     if (index < 0 || index >= parts_.size()) return SheetProblem::Empty;
-    Package zip(path_);
+    ZipPackage zip(path_);
     if (!zip.isOpen()) return SheetProblem::Damaged;
     QByteArray bytes;
-    if (const PartRead read = zip.read(parts_[index], bytes); read != PartRead::Ok)
+    if (const PartRead read = readPart(zip, parts_[index], bytes); read != PartRead::Ok)
         return read == PartRead::Missing ? SheetProblem::Damaged : partProblem(read);
     pugi::xml_document doc;
     if (!parse(bytes, doc)) return SheetProblem::Damaged;

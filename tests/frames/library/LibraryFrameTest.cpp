@@ -1,3 +1,4 @@
+#include "DeckBuilder.h"
 #include "XlsxBuilder.h"
 #include "components/WordLesson.h"
 #include "frames/library/LibraryEntryModel.h"
@@ -6,6 +7,7 @@
 #include "frames/library/TUserWordFrame.h"
 #include "frames/support/TestFrameContext.h"
 #include "shell/Catalogue.h"
+#include "store/CodePage.h"
 #include "store/Databases.h"
 #include "store/Schema.h"
 #include "store/WorkingTable.h"
@@ -508,6 +510,71 @@ TEST_F(LibraryFrameTest, ImportSkipsRowsWithoutAWordAndSaysSo) {
     EXPECT_EQ(ctx.dialogs.messageTexts(),
               QStringList{"单词批量已导入完成!\n有2行的单词为空，没有导入。"});
     EXPECT_EQ(count("select count(*) from TB_Word"), 2);
+}
+
+// A text table and a deck are chosen, previewed and imported like a sheet; the preview says how
+// the text was read and what the deck's fields are; a file that is no deck is one message.
+TEST_F(LibraryFrameTest, TextTablesAndDecksImportLikeSheets) {
+    auto& frame = start<TUserWordFrame>();
+    addUnit(frame, ctx.dialogs, "Tema");
+    QString csv = "单词;词性;词意\n";
+    for (int i = 1; i <= 20; ++i) csv += QString("\"niño %1; sí\";n.;男孩%1\n").arg(i);
+    const QString table = folder.write("palabras.csv", encodeText(csv, CodePage::Chinese));
+    Deck deck;
+    deck.types = {{7, "Vocabulario", {"Palabra", "Significado"}}};
+    for (int i = 1; i <= 16; ++i)
+        deck.notes << DeckNote{7, {QString("<b>casa%1</b>").arg(i), "房子"}};
+    const QString apkg = folder.root() + "mazo.apkg";
+    ASSERT_TRUE(writeApkg(apkg, deck, DeckLayout::Newer));
+
+    frame.sSpeedButton12->click();
+    LibraryImportDialog* dialog = frame.importDialog();
+    ASSERT_TRUE(dialog);
+    dialog->loadFile(table);
+    ASSERT_TRUE(dialog->waitForRead());
+    EXPECT_EQ(dialog->sourceNote->text(), "文本文件：分隔符为分号，编码为GB18030。");
+    EXPECT_EQ(dialog->footer->text(), "记录数:20");
+    dialog->sComboBox2->setCurrentIndex(1);
+    dialog->sComboBox3->setCurrentIndex(2);
+    dialog->sComboBox4->setCurrentIndex(3);
+    dialog->sCheckBox1->setChecked(true);
+    ctx.dialogs.clear();
+    dialog->sBitBtn2Click();
+    dialog->waitForImport();
+    EXPECT_EQ(ctx.dialogs.messageTexts(), QStringList{"单词批量已导入完成!"});
+    EXPECT_EQ(count("select count(*) from TB_Word"), 20);
+    runChain(frame);
+    EXPECT_EQ(frame.model->entry(0)->text, "niño 1; sí");
+
+    frame.sSpeedButton12->click();
+    dialog = frame.importDialog();
+    ASSERT_TRUE(dialog);
+    dialog->loadFile(apkg);
+    ASSERT_TRUE(dialog->waitForRead());
+    EXPECT_EQ(dialog->sComboBox1->currentText(), "Vocabulario");
+    EXPECT_EQ(dialog->sourceNote->text(), "卡组字段：A1 = Palabra，A2 = Significado");
+    EXPECT_EQ(dialog->sComboBox2->itemText(1), "A1（Palabra）");
+    EXPECT_EQ(dialog->footer->text(), "记录数:16");
+    EXPECT_EQ(dialog->sDBGrid1->model()->index(0, 0).data().toString(), "casa1");
+    dialog->sComboBox2->setCurrentIndex(1);
+    dialog->sComboBox4->setCurrentIndex(2);
+    ctx.dialogs.clear();
+    dialog->sBitBtn2Click();
+    dialog->waitForImport();
+    EXPECT_EQ(ctx.dialogs.messageTexts(), QStringList{"单词批量已导入完成!"});
+    EXPECT_EQ(count("select count(*) from TB_Word"), 36);
+
+    frame.sSpeedButton12->click();
+    dialog = frame.importDialog();
+    ASSERT_TRUE(dialog);
+    ctx.dialogs.clear();
+    dialog->loadFile(folder.write("otro.apkg", "uno,一\n"));
+    ASSERT_TRUE(dialog->waitForRead());
+    EXPECT_EQ(ctx.dialogs.messageTexts(),
+              QStringList{problemText(SheetProblem::NotSpreadsheet, SheetSource::Deck)});
+    EXPECT_EQ(dialog->sEdit1->text(), "");
+    EXPECT_TRUE(dialog->sourceNote->isHidden());
+    EXPECT_EQ(count("select count(*) from TB_Word"), 36);
 }
 
 }  // namespace

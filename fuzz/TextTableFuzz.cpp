@@ -1,0 +1,67 @@
+// The text table reader on any bytes as a .csv: no crash, a sheet the import can take that
+// travels whole through the reading process's frames, and the parser reads the text the same
+// however it is cut.
+#include "SheetCheck.h"
+#include "store/sheets/TextTableReader.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+QString scratch;
+
+QVector<SheetRow> parse(QStringView text, qsizetype cut) {
+    SheetCollector cells({});
+    DelimitedParser parser(',', cells);
+    if (!parser.feed(text.first(cut)) || !parser.feed(text.sliced(cut)) || !parser.finish())
+        return {};
+    return cells.finish().rows;
+}
+
+bool same(const QVector<SheetRow>& a, const QVector<SheetRow>& b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype r = 0; r < a.size(); ++r) {
+        if (a[r].index != b[r].index || a[r].cells.size() != b[r].cells.size()) return false;
+        for (qsizetype c = 0; c < a[r].cells.size(); ++c)
+            if (a[r].cells[c].column != b[r].cells[c].column ||
+                a[r].cells[c].text != b[r].cells[c].text)
+                return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (scratch.isEmpty()) {
+        silenceQtWarnings();
+        scratch = fuzzScratch("csv");
+        QDir().mkpath(scratch);
+    }
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString path = scratch + QStringLiteral("/input.csv");
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
+        file.write(bytes);
+    }
+    SheetProblem problem = SheetProblem::None;
+    const auto table = Spreadsheet::open(path, &problem);
+    FUZZ_CHECK(bool(table) == (problem == SheetProblem::None), "a table or a problem");
+    if (table) {
+        SheetReadLimits limits;
+        limits.maxRows = 64;
+        SheetData sheet;
+        if (table->readSheet(0, limits, sheet) == SheetProblem::None) {
+            checkSheet(sheet, limits.maxRows);
+            FUZZ_CHECK(sheet.separator != 0 && sheet.encoding != TextEncoding::None,
+                       "a text table says how it was read");
+            checkFramesRoundTrip(table->sheetNames(), sheet);
+        }
+    }
+    const QString text = QString::fromUtf8(bytes);
+    const qsizetype cut = size > 0 ? qsizetype(data[0]) % (text.size() + 1) : 0;
+    FUZZ_CHECK(same(parse(text, text.size()), parse(text, cut)), "the same however it is cut");
+    return 0;
+}

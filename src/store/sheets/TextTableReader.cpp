@@ -1,0 +1,276 @@
+#include "store/sheets/TextTableReader.h"
+
+#include "store/CodePage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr qint64 kPieceBytes = 1 << 20;
+constexpr qint64 kSampleBytes = 64 << 10;
+constexpr int kSampleLines = 100;
+const QByteArray kBom("\xEF\xBB\xBF", 3);
+
+// The next piece of the device: no larger than what is left of a file, so a small table never
+// allocates a whole piece.
+QByteArray nextPiece(QIODevice& in) {
+    const qint64 left = in.isSequential() ? kPieceBytes : in.size() - in.pos();
+    return left > 0 ? in.read(std::min(left, kPieceBytes)) : QByteArray();
+}
+
+QString decode(QByteArrayView bytes, TextEncoding encoding) {
+    if (encoding == TextEncoding::Gb18030)
+        return decodeText(bytes.toByteArray(), CodePage::Chinese);
+    return QString::fromUtf8(bytes);
+}
+
+}  // namespace
+
+void EncodingSniffer::feed(QByteArrayView bytes) {
+    for (qsizetype i = 0; i < bytes.size() && seen_ + i < kBom.size(); ++i)
+        if (bomBytes_ == seen_ + i && bytes[i] == kBom[seen_ + i]) ++bomBytes_;
+    seen_ += bytes.size();
+    if (std::memchr(bytes.data(), 0, size_t(bytes.size()))) binary_ = true;
+    if (!utf8_) return;
+    qsizetype from = 0;
+    // The end of a character the last piece began.
+    for (; pending_ > 0 && from < bytes.size(); ++from, --pending_)
+        if ((quint8(bytes[from]) & 0xC0) != 0x80) {
+            utf8_ = false;
+            return;
+        }
+    // The last character may go on in the next piece: it is checked once whole.
+    qsizetype to = bytes.size();
+    for (qsizetype k = 1; k <= 3 && to - k >= from; ++k) {
+        const quint8 b = quint8(bytes[to - k]);
+        if ((b & 0xC0) == 0x80) continue;
+        const int length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        if (length > k) {
+            if (b < 0xC2 || b > 0xF4) {
+                utf8_ = false;
+                return;
+            }
+            pending_ = length - int(k);
+            to -= k;
+        }
+        break;
+    }
+    if (!bytes.sliced(from, to - from).isValidUtf8()) utf8_ = false;
+}
+
+TextEncoding EncodingSniffer::result() const {
+    if (binary_) return TextEncoding::None;
+    if (bomBytes_ == kBom.size()) return TextEncoding::Utf8Bom;
+    return utf8_ ? TextEncoding::Utf8 : TextEncoding::Gb18030;
+}
+
+char findSeparator(QStringView sample, char fallback) {
+    static constexpr std::array<char, 3> kCandidates{'\t', ';', ','};
+    QVector<std::array<int, 3>> lines;
+    std::array<int, 3> counts{};
+    bool quoted = false, any = false;
+    for (const QChar c : sample) {
+        if (c == u'"') {
+            quoted = !quoted;
+            any = true;
+        } else if (quoted) {
+            continue;
+        } else if (c == u'\n' || c == u'\r') {
+            if (any) lines << counts;
+            counts = {};
+            any = false;
+            if (lines.size() == kSampleLines) break;
+        } else {
+            any = true;
+            for (size_t k = 0; k < kCandidates.size(); ++k)
+                if (c == QLatin1Char(kCandidates[k])) ++counts[k];
+        }
+    }
+    if (any && lines.size() < kSampleLines) lines << counts;
+    char best = fallback;
+    int bestLines = 0;
+    for (size_t k = 0; k < kCandidates.size(); ++k) {
+        // The lines sharing the most common field count.
+        QHash<int, int> seen;
+        int agreeing = 0;
+        for (const auto& line : lines)
+            if (line[k] > 0) agreeing = std::max(agreeing, ++seen[line[k]]);
+        if (agreeing > bestLines) {
+            bestLines = agreeing;
+            best = kCandidates[k];
+        }
+    }
+    return best;
+}
+
+bool DelimitedParser::fail(SheetProblem problem) {
+    problem_ = problem;
+    return false;
+}
+
+bool DelimitedParser::append(const QChar* from, const QChar* to) {
+    fieldStarted_ = recordStarted_ = true;
+    // Most fields come in one piece: one allocation of their size.
+    if (field_.isEmpty())
+        field_ = QString(from, to - from);
+    else
+        field_.append(from, to - from);
+    recordChars_ += to - from;
+    if (recordChars_ > SheetLimit::kRecordChars) return fail(SheetProblem::LineTooLong);
+    if (field_.size() > SheetLimit::kCellChars) return fail(SheetProblem::CellTooLong);
+    return true;
+}
+
+bool DelimitedParser::endField() {
+    if (column_ >= SheetLimit::kColumns || row_ >= SheetLimit::kRows)
+        return fail(SheetProblem::TooLarge);
+    if (!field_.isEmpty() && !out_.addText(row_, column_, std::move(field_)))
+        return fail(out_.problem());
+    field_ = QString();
+    fieldStarted_ = false;
+    ++column_;
+    return true;
+}
+
+bool DelimitedParser::endRecord() {
+    if (recordStarted_ && !endField()) return false;
+    ++row_;
+    column_ = 0;
+    recordChars_ = 0;
+    recordStarted_ = false;
+    return true;
+}
+
+bool DelimitedParser::feed(QStringView text) {
+    if (problem_ != SheetProblem::None) return false;
+    const QChar* p = text.data();
+    const QChar* const end = p + text.size();
+    while (p < end) {
+        if (skipLf_) {
+            skipLf_ = false;
+            if (*p == u'\n') {
+                ++p;
+                continue;
+            }
+        }
+        if (quoteSeen_) {
+            quoteSeen_ = false;
+            if (*p == u'"') {  // a doubled quote stands for one
+                if (!append(p, p + 1)) return false;
+                ++p;
+                continue;
+            }
+            quoted_ = false;  // the closing quote: what follows is read as unquoted
+        }
+        if (quoted_) {
+            const QChar* q = p;
+            while (q < end && *q != u'"') ++q;
+            if (q > p && !append(p, q)) return false;
+            if (q == end) break;
+            quoteSeen_ = true;
+            p = q + 1;
+            continue;
+        }
+        if (*p == u'"' && !fieldStarted_) {
+            quoted_ = fieldStarted_ = recordStarted_ = true;
+            ++p;
+            continue;
+        }
+        const QChar* q = p;
+        while (q < end && *q != separator_ && *q != u'\n' && *q != u'\r') ++q;
+        if (q > p && !append(p, q)) return false;
+        if (q == end) break;
+        if (*q == separator_) {
+            recordStarted_ = true;
+            if (!endField()) return false;
+        } else {
+            if (!endRecord()) return false;
+            skipLf_ = *q == u'\r';
+        }
+        p = q + 1;
+    }
+    return true;
+}
+
+bool DelimitedParser::finish() {
+    if (problem_ != SheetProblem::None) return false;
+    // A quoted field left open at the end keeps what it holds.
+    quoted_ = quoteSeen_ = false;
+    return !recordStarted_ || endRecord();
+}
+
+std::unique_ptr<Spreadsheet> TextTableReader::open(const QString& path, SheetProblem* problem) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *problem = SheetProblem::NotSpreadsheet;
+        return nullptr;
+    }
+    // The whole file decides the encoding: a GB18030 line far down is no UTF-8 file.
+    EncodingSniffer sniffer;
+    QByteArray head;
+    for (;;) {
+        const QByteArray piece = nextPiece(file);
+        if (piece.isEmpty()) break;
+        if (head.size() < kSampleBytes) head += piece.left(kSampleBytes - head.size());
+        sniffer.feed(piece);
+    }
+    const TextEncoding encoding = sniffer.result();
+    if (encoding == TextEncoding::None) {
+        *problem = SheetProblem::NotSpreadsheet;
+        return nullptr;
+    }
+    if (file.size() > head.size()) head.truncate(head.lastIndexOf('\n') + 1);
+    const char fallback = QFileInfo(path).suffix().toLower() == QStringLiteral("tsv") ? '\t' : ',';
+    const char separator = findSeparator(decode(head, encoding), fallback);
+    *problem = SheetProblem::None;
+    return std::unique_ptr<Spreadsheet>(
+        new TextTableReader(path, QFileInfo(path).completeBaseName(), encoding, separator));
+}
+
+SheetProblem TextTableReader::readSheet(int index, const SheetReadLimits& limits, SheetData& out) {
+    out = SheetData();
+    if (index != 0) return SheetProblem::Empty;
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly)) return SheetProblem::Damaged;
+    return read(file, encoding_, separator_, limits, out);
+}
+
+SheetProblem TextTableReader::read(QIODevice& in, TextEncoding encoding, char separator,
+                                   const SheetReadLimits& limits, SheetData& out) {
+    out = SheetData();
+    SheetCollector cells(limits);
+    // A cell of a table takes a dozen bytes or more.
+    if (!in.isSequential()) cells.reserve(in.size() / 12);
+    DelimitedParser parser(separator, cells);
+    // Pieces end after a line feed, which no UTF-8 or GB18030 character holds, so each decodes
+    // by itself; a quoted field may still run on into the next piece.
+    QByteArray carry;
+    bool first = true;
+    for (;;) {
+        const QByteArray piece = nextPiece(in);
+        const bool last = piece.isEmpty();
+        carry += piece;
+        const qsizetype cut = last ? carry.size() : carry.lastIndexOf('\n') + 1;
+        if (cut <= 0) {
+            if (last) break;
+            if (carry.size() > 4 * qint64(SheetLimit::kRecordChars))
+                return SheetProblem::LineTooLong;
+            continue;
+        }
+        QString text = decode(QByteArrayView(carry).first(cut), encoding);
+        carry.remove(0, cut);
+        if (first && text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+        first = false;
+        if (!parser.feed(text)) return parser.problem();
+        if (last) break;
+    }
+    if (!parser.finish()) return parser.problem();
+    out = cells.finish();
+    out.separator = separator;
+    out.encoding = encoding;
+    return SheetProblem::None;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "store/sheets/Spreadsheet.h"
+
+#include <QIODevice>
+
+// Finds how a text table's bytes are encoded, in pieces: UTF-8 with its byte-order mark, UTF-8
+// when every byte sequence is valid UTF-8, GB18030 otherwise; None for bytes no text file has
+// (a NUL, as in UTF-16 or a binary file).
+class EncodingSniffer {
+  public:
+    void feed(QByteArrayView bytes);
+    TextEncoding result() const;
+
+  private:
+    qint64 seen_ = 0;
+    int bomBytes_ = 0;  // leading bytes that match the byte-order mark
+    bool utf8_ = true;
+    bool binary_ = false;
+    int pending_ = 0;  // continuation bytes the last lead byte still wants
+};
+
+// The separator of a text table from its first lines: the one of tab, semicolon and comma that
+// splits the most lines into the same number of fields (quoted parts do not count), tab first on
+// a tie; fallback when none occurs at all.
+char findSeparator(QStringView sample, char fallback);
+
+// RFC 4180 records from text given in pieces (a piece may end anywhere): fields split by the
+// separator, records by CR LF, LF or CR; a field that starts with a quote runs to the closing
+// quote, holding separators, line breaks and doubled quotes. Each record is one sheet row.
+class DelimitedParser {
+  public:
+    DelimitedParser(char separator, SheetCollector& out) : separator_(separator), out_(out) {}
+    // False, with problem() set, once a limit is passed.
+    bool feed(QStringView text);
+    bool finish();
+    SheetProblem problem() const { return problem_; }
+
+  private:
+    bool append(const QChar* from, const QChar* to);
+    bool endField();
+    bool endRecord();
+    bool fail(SheetProblem problem);
+
+    QChar separator_;
+    SheetCollector& out_;
+    QString field_;
+    bool recordStarted_ = false;  // a field or a separator of this record was seen
+    bool fieldStarted_ = false;   // a character or a quote of this field was seen
+    bool quoted_ = false;         // inside a quoted field
+    bool quoteSeen_ = false;      // a quote inside a quoted field, its meaning not yet known
+    bool skipLf_ = false;         // a CR ended the record: a LF right after belongs to it
+    qint64 recordChars_ = 0;
+    int column_ = 0;
+    int row_ = 0;
+    SheetProblem problem_ = SheetProblem::None;
+};
+
+// A .csv, .tsv or .txt table: one sheet named after the file, its columns the fields.
+class TextTableReader : public Spreadsheet {
+  public:
+    static std::unique_ptr<Spreadsheet> open(const QString& path, SheetProblem* problem);
+
+    QStringList sheetNames() const override { return {name_}; }
+    SheetProblem readSheet(int index, const SheetReadLimits& limits, SheetData& out) override;
+
+    // The whole table from a device (the reader's work once the file is open).
+    static SheetProblem read(QIODevice& in, TextEncoding encoding, char separator,
+                             const SheetReadLimits& limits, SheetData& out);
+
+  private:
+    TextTableReader(QString path, QString name, TextEncoding encoding, char separator)
+        : path_(std::move(path)),
+          name_(std::move(name)),
+          encoding_(encoding),
+          separator_(separator) {}
+
+    QString path_;
+    QString name_;
+    TextEncoding encoding_;
+    char separator_;
+};

@@ -1,0 +1,134 @@
+#include "store/CodePage.h"
+#include "store/sheets/TextTableReader.h"
+#include "support/TempProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The sheet as rows of texts by column, empty rows and cells included.
+QVector<QStringList> grid(const SheetData& sheet) {
+    QVector<QStringList> rows(sheet.rowCount);
+    for (const SheetRow& row : sheet.rows)
+        for (const SheetCell& cell : row.cells) {
+            QStringList& texts = rows[row.index];
+            while (texts.size() <= cell.column) texts << QString();
+            texts[cell.column] = cell.text;
+        }
+    return rows;
+}
+
+SheetProblem readFile(const QString& path, SheetData& sheet, QStringList* names = nullptr) {
+    SheetProblem problem = SheetProblem::None;
+    const auto table = Spreadsheet::open(path, &problem);
+    if (!table) return problem;
+    if (names) *names = table->sheetNames();
+    return table->readSheet(0, {}, sheet);
+}
+
+// Separators, encodings, quoting and line ends as learners' files have them.
+TEST(TextTable, DialectsAreFoundAndRead) {
+    TempProgramFolder folder;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        char separator;
+        TextEncoding encoding;
+        QVector<QStringList> rows;
+    } cases[] = {
+        {"comma.csv", "uno,一\ndos,二\n", ',', TextEncoding::Utf8, {{"uno", "一"}, {"dos", "二"}}},
+        // Commas inside the meanings do not outvote the tab that splits every line.
+        {"tabs.txt",
+         "comer\tv.\t吃, 进食\nbeber\tv.\t喝\nvivir\tv.\t住, 生活\n",
+         '\t',
+         TextEncoding::Utf8,
+         {{"comer", "v.", "吃, 进食"}, {"beber", "v.", "喝"}, {"vivir", "v.", "住, 生活"}}},
+        {"semi.csv",
+         "casa;房子,住宅\nperro;狗\n",
+         ';',
+         TextEncoding::Utf8,
+         {{"casa", "房子,住宅"}, {"perro", "狗"}}},
+        // Quoted fields hold separators, doubled quotes and line breaks; CR LF ends records.
+        {"quoted.csv",
+         "\"a,b\",\"dice \"\"hola\"\"\"\r\n\"línea 1\nlínea 2\",x\r\n,\"\"\r\n",
+         ',',
+         TextEncoding::Utf8,
+         {{"a,b", "dice \"hola\""}, {"línea 1\nlínea 2", "x"}}},
+        {"bom.csv", "\xEF\xBB\xBFuno,一\n", ',', TextEncoding::Utf8Bom, {{"uno", "一"}}},
+        {"gb.csv",
+         encodeText("niño,男孩\n¿qué?,什么\n", CodePage::Chinese),
+         ',',
+         TextEncoding::Gb18030,
+         {{"niño", "男孩"}, {"¿qué?", "什么"}}},
+        // Old Mac line ends, no line end at the end, a blank line kept as an empty row.
+        {"cr.csv", "a,b\r\rc,d", ',', TextEncoding::Utf8, {{"a", "b"}, {}, {"c", "d"}}},
+        // One column: the extension's separator.
+        {"one.tsv", "hola\nadiós\n", '\t', TextEncoding::Utf8, {{"hola"}, {"adiós"}}},
+        {"one.txt", "hola\n", ',', TextEncoding::Utf8, {{"hola"}}},
+        {"empty.csv", "", ',', TextEncoding::Utf8, {}},
+    };
+    for (const auto& c : cases) {
+        SheetData sheet;
+        QStringList names;
+        ASSERT_EQ(readFile(folder.write(c.name, c.bytes), sheet, &names), SheetProblem::None)
+            << c.name;
+        EXPECT_EQ(names, QStringList{QString(c.name).section('.', 0, 0)}) << c.name;
+        EXPECT_EQ(sheet.separator, c.separator) << c.name;
+        EXPECT_EQ(sheet.encoding, c.encoding) << c.name;
+        EXPECT_EQ(grid(sheet), c.rows) << c.name;
+    }
+}
+
+// A GB18030 line far below an ASCII start still makes the file GB18030.
+TEST(TextTable, WholeFileDecidesTheEncoding) {
+    TempProgramFolder folder;
+    QByteArray bytes;
+    for (int i = 0; i < 30000; ++i) bytes += "x,y\n";
+    bytes += encodeText("último,最后\n", CodePage::Chinese);
+    SheetData sheet;
+    ASSERT_EQ(readFile(folder.write("late.csv", bytes), sheet), SheetProblem::None);
+    EXPECT_EQ(sheet.encoding, TextEncoding::Gb18030);
+    EXPECT_EQ(grid(sheet).back(), (QStringList{"último", "最后"}));
+}
+
+// However the text is cut into pieces, quotes and line ends across the cuts read the same.
+TEST(TextTable, PiecesReadAsTheWhole) {
+    const QString text = QStringLiteral("\"a\"\"b\",\"x\r\ny\"\r\nc,d\re,\"f,g\"\"\"\n");
+    const auto parse = [](const QString& all, int piece) {
+        SheetCollector cells({});
+        DelimitedParser parser(',', cells);
+        for (int at = 0; at < all.size(); at += piece) parser.feed(QStringView(all).mid(at, piece));
+        EXPECT_TRUE(parser.finish());
+        return grid(cells.finish());
+    };
+    const QVector<QStringList> whole = parse(text, int(text.size()));
+    EXPECT_EQ(whole, (QVector<QStringList>{{"a\"b", "x\r\ny"}, {"c", "d"}, {"e", "f,g\""}}));
+    for (int piece = 1; piece < 6; ++piece) EXPECT_EQ(parse(text, piece), whole) << piece;
+}
+
+// The encoding found is the same however the bytes arrive, characters cut or not.
+TEST(TextTable, EncodingFoundInAnyPieces) {
+    const QString text = QStringLiteral("niño,男孩 𝄞\n¿qué?,什么\n");
+    const struct {
+        QByteArray bytes;
+        TextEncoding encoding;
+    } cases[] = {
+        {text.toUtf8(), TextEncoding::Utf8},
+        {"\xEF\xBB\xBF" + text.toUtf8(), TextEncoding::Utf8Bom},
+        {encodeText(text, CodePage::Chinese), TextEncoding::Gb18030},
+        {text.toUtf8().left(9) + "\xE7\x94", TextEncoding::Utf8},  // cut at the very end
+        {QByteArray("a,\xC3\x28"), TextEncoding::Gb18030},         // a lead byte without its tail
+        {QByteArray("a,b\0", 4), TextEncoding::None},
+    };
+    for (const auto& c : cases)
+        for (const int piece : {1, 2, 3, 5, 64}) {
+            EncodingSniffer sniffer;
+            for (qsizetype at = 0; at < c.bytes.size(); at += piece)
+                sniffer.feed(QByteArrayView(c.bytes).sliced(
+                    at, std::min<qsizetype>(piece, c.bytes.size() - at)));
+            EXPECT_EQ(sniffer.result(), c.encoding)
+                << c.bytes.toHex().toStdString() << " " << piece;
+        }
+}
+
+}  // namespace
