@@ -62,7 +62,19 @@ QByteArray decryptBlocks(const QByteArray& cipher, const QByteArray& keyString) 
 }
 
 QString encipher(const QString& text, CodePage page, const QByteArray& keyString) {
-    return QString::fromLatin1(encryptBlocks(encodeText(text, page), keyString).toHex().toUpper());
+    const QByteArray plain = encodeText(text, page);
+    const qsizetype size = std::max<qsizetype>(DES_BLOCK_SIZE, (plain.size() + 7) / 8 * 8);
+    QVarLengthArray<uint8_t, 512> bytes(size);
+    std::fill(std::copy(plain.cbegin(), plain.cend(), bytes.begin()), bytes.end(), 0);
+    des_encrypt(&makeContext(keyString), static_cast<size_t>(size), bytes.data(), bytes.data());
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    QString hex(2 * size, Qt::Uninitialized);
+    QChar* out = hex.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        out[2 * i] = QLatin1Char(kDigits[bytes[i] >> 4]);
+        out[2 * i + 1] = QLatin1Char(kDigits[bytes[i] & 15]);
+    }
+    return hex;
 }
 
 // A lesson deciphers thousands of short fields: the bytes go through one buffer on the stack,
