@@ -62,7 +62,8 @@ std::pair<double, double> idleStalls(int ms) {
 }
 
 // Times every event the GUI thread handles, so the worst gap can be named: the receiver and
-// the event type that cost the most GUI-thread CPU.
+// event type of the cycle that cost the most GUI-thread CPU, and apart from it the stall meter's
+// own heartbeat, which does nothing: what it is charged is the platform's, not the cycle's.
 class TimedApplication : public QCoreApplication {
   public:
     using QCoreApplication::QCoreApplication;
@@ -80,13 +81,19 @@ class TimedApplication : public QCoreApplication {
         const bool done = QCoreApplication::notify(receiver, event);
         --depth_;
         const double spent = StallMeter::threadCpuMs() - cpu;
-        if (spent > worstMs) {
+        if (name == QLatin1String("StallMeterHeartbeat")) {
+            heartbeatMs = std::max(heartbeatMs, spent);
+        } else if (spent > worstMs) {
             worstMs = spent;
             worstWhat = QStringLiteral("%1 event %2").arg(name).arg(type);
         }
         return done;
     }
-    double worstMs = 0;
+    void reset() {
+        worstMs = heartbeatMs = 0;
+        worstWhat.clear();
+    }
+    double worstMs = 0, heartbeatMs = 0;
     QString worstWhat;
 
   private:
@@ -143,11 +150,11 @@ int main(int argc, char** argv) {
     // Each run reads the sentence through once, then the event loop idles for a while with
     // nothing to do: its own worst gap says what the machine's load alone costs.
     double wall = 0, cpu = 0, idleWall = 0, idleCpu = 0, seconds = 0;
-    QString worstRun;
+    double worstEvent = 0;
     bool allClips = true;
     for (int run = 0; run < runs; ++run) {
         clips = 0;
-        app.worstMs = 0;
+        app.reset();
         const auto start = Clock::now();
         StallMeter meter;
         meter.start();
@@ -156,10 +163,12 @@ int main(int argc, char** argv) {
         meter.stop();
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
         allClips = allClips && clips == 3;
-        std::printf("run %d: %.1f ms wall, %.1f ms GUI-thread CPU; costliest event %.1f ms (%s)\n",
-                    run + 1, meter.longestMs(), meter.longestCpuMs(), app.worstMs,
-                    qPrintable(app.worstWhat));
-        if (meter.longestCpuMs() > cpu) worstRun = app.worstWhat;
+        std::printf(
+            "run %d: %.1f ms wall, %.1f ms GUI-thread CPU; costliest cycle event %.1f ms "
+            "(%s), costliest empty heartbeat %.1f ms\n",
+            run + 1, meter.longestMs(), meter.longestCpuMs(), app.worstMs,
+            qPrintable(app.worstWhat), app.heartbeatMs);
+        worstEvent = std::max(worstEvent, app.worstMs);
         wall = std::max(wall, meter.longestMs());
         cpu = std::max(cpu, meter.longestCpuMs());
         const auto [w, c] = idleStalls(2000);
@@ -173,8 +182,11 @@ int main(int argc, char** argv) {
     // Wall time also holds what other processes ran meanwhile; the GUI thread's own CPU time in
     // the longest gap is what the cycle itself costs.
     std::printf(
-        "GOAL 4 cycle stall, worst of %d runs: %.1f ms wall, %.1f ms GUI-thread CPU (idle event "
-        "loop %.1f / %.1f ms; %.2f / %.2f vs one 16 ms frame, target <= 1)\n",
-        runs, wall, cpu, idleWall, idleCpu, wall / 16.0, cpu / 16.0);
+        "GOAL 4 cycle stall, worst of %d runs: %.1f ms wall, %.1f ms GUI-thread CPU, costliest "
+        "cycle event %.1f ms (idle event loop %.1f / %.1f ms; %.2f / %.2f vs one 16 ms frame, "
+        "target <= 1%s)\n",
+        runs, wall, cpu, worstEvent, idleWall, idleCpu, wall / 16.0, cpu / 16.0,
+        idleWall < 16 ? ""
+                      : "; the idle loop itself stalls a frame: the machine is too busy to judge");
     return allClips ? 0 : 1;
 }
