@@ -7,7 +7,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QThreadPool>
 #include <algorithm>
 
 namespace {
@@ -54,11 +53,6 @@ bool WorkingTable::reopen() {
 void WorkingTable::close() {
     if (!open_ && rows_.empty()) return;
     beginChange();
-    // A big lesson's rows are freed beside the next one's loading: they hold only values.
-    if (rows_.size() > kFreedAside) {
-        auto old = std::make_shared<std::vector<Row>>(std::move(rows_));
-        QThreadPool::globalInstance()->start([old] { old->clear(); });
-    }
     rows_.clear();
     current_ = 0;
     open_ = false;

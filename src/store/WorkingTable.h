@@ -125,7 +125,6 @@ class WorkingTable : public QObject {
     QStringList fields_;
     QHash<QString, int> columns_;  // lower-case field name → index
     int idColumn_ = -1;
-    static constexpr size_t kFreedAside = 256;
     std::vector<Row> rows_;
     int current_ = 0;
     bool open_ = false;
