@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -83,19 +84,32 @@ double mpg123FirstFrame(const QByteArray& mp3, int runs) {
     return median(times);
 }
 
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+struct ClipStart {
+    double wallMs, cpuMs;  // medians
+};
+
 // A frame's clip routine from its call to play() returning with the first buffer in the voice's
 // ring, live for the next output callback: the slot stopped, the clip file rewritten, the clip
 // loaded and started. The engine runs on the Null device at real-time pace, so the decode
-// worker and the service thread compete with the routine as they would in the program.
-double clipStartMedian(ClipRoutine& routine, const QByteArray& clip, int tempo, int runs) {
-    std::vector<double> times;
+// worker and the service thread compete with the routine as they would in the program; the
+// GUI thread's own CPU time is what the routine itself costs.
+ClipStart clipStartMedian(ClipRoutine& routine, const QByteArray& clip, int tempo, int runs) {
+    std::vector<double> times, cpu;
     for (int i = 0; i < runs; ++i) {
         const auto start = Clock::now();
+        const double cpuStart = threadCpuMs();
         routine.play(clip, false, tempo);
+        cpu.push_back(threadCpuMs() - cpuStart);
         times.push_back(msSince(start));
         QThread::msleep(30);  // the clip plays on, its decoding under way, until replaced
     }
-    return median(times);
+    return {median(times), median(cpu)};
 }
 
 void clipStart(int runs) {
@@ -115,10 +129,13 @@ void clipStart(int runs) {
     for (const QByteArray& clip : {shortClip, longClip}) clipStartMedian(routine, clip, 0, 5);
     double worstShort = 0, worstRatio = 0;
     for (int tempo : {0, -50, 50}) {
-        const double shortMs = clipStartMedian(routine, shortClip, tempo, runs);
-        const double longMs = clipStartMedian(routine, longClip, tempo, runs);
-        std::printf("clip start tempo %+d: 4 s %.2f ms, 30 s %.2f ms median\n", tempo, shortMs,
-                    longMs);
+        const ClipStart shortStart = clipStartMedian(routine, shortClip, tempo, runs);
+        const ClipStart longStart = clipStartMedian(routine, longClip, tempo, runs);
+        const double shortMs = shortStart.wallMs, longMs = longStart.wallMs;
+        std::printf(
+            "clip start tempo %+d: 4 s %.2f ms, 30 s %.2f ms median (GUI-thread CPU %.2f "
+            "/ %.2f ms)\n",
+            tempo, shortMs, longMs, shortStart.cpuMs, longStart.cpuMs);
         worstShort = std::max(worstShort, shortMs);
         worstRatio = std::max(worstRatio, longMs / shortMs);
     }

@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -60,11 +61,51 @@ std::pair<double, double> idleStalls(int ms) {
     return {meter.longestMs(), meter.longestCpuMs()};
 }
 
+// Times every event the GUI thread handles, so the worst gap can be named: the receiver and
+// event type of the cycle that cost the most GUI-thread CPU, and apart from it the stall meter's
+// own heartbeat, which does nothing: what it is charged is the platform's, not the cycle's.
+class TimedApplication : public QCoreApplication {
+  public:
+    using QCoreApplication::QCoreApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (depth_++ > 0) {
+            const bool done = QCoreApplication::notify(receiver, event);
+            --depth_;
+            return done;
+        }
+        const double cpu = StallMeter::threadCpuMs();
+        const int type = event->type();
+        const QString name = receiver->objectName().isEmpty()
+                                 ? QLatin1String(receiver->metaObject()->className())
+                                 : receiver->objectName();
+        const bool done = QCoreApplication::notify(receiver, event);
+        --depth_;
+        const double spent = StallMeter::threadCpuMs() - cpu;
+        if (name == QLatin1String("StallMeterHeartbeat")) {
+            heartbeatMs = std::max(heartbeatMs, spent);
+        } else if (spent > worstMs) {
+            worstMs = spent;
+            worstWhat = QStringLiteral("%1 event %2").arg(name).arg(type);
+        }
+        return done;
+    }
+    void reset() {
+        worstMs = heartbeatMs = 0;
+        worstWhat.clear();
+    }
+    double worstMs = 0, heartbeatMs = 0;
+    QString worstWhat;
+
+  private:
+    int depth_ = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     const double speed = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 8.0;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
     QTemporaryDir dir;
     ProgramFolder::setRoot(dir.path());
     QDir(dir.path()).mkpath(QStringLiteral("Temp"));
@@ -106,22 +147,46 @@ int main(int argc, char** argv) {
         if (slot == 3) state.playbackDone();
     });
 
-    const auto start = Clock::now();
-    StallMeter meter;
-    meter.start();
-    cycle.start();
-    loop.exec();
-    meter.stop();
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    const auto [idleWall, idleCpu] = idleStalls(int(seconds * 1000));
-    std::printf("repeat cycle: %d clips (30 s, 30 s, 8 s) in %.1f s at %.0fx real time\n", clips,
-                seconds, speed);
+    // Each run reads the sentence through once, then the event loop idles for a while with
+    // nothing to do: its own worst gap says what the machine's load alone costs.
+    double wall = 0, cpu = 0, idleWall = 0, idleCpu = 0, seconds = 0;
+    double worstEvent = 0;
+    bool allClips = true;
+    for (int run = 0; run < runs; ++run) {
+        clips = 0;
+        app.reset();
+        const auto start = Clock::now();
+        StallMeter meter;
+        meter.start();
+        cycle.start();
+        loop.exec();
+        meter.stop();
+        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        allClips = allClips && clips == 3;
+        std::printf(
+            "run %d: %.1f ms wall, %.1f ms GUI-thread CPU; costliest cycle event %.1f ms "
+            "(%s), costliest empty heartbeat %.1f ms\n",
+            run + 1, meter.longestMs(), meter.longestCpuMs(), app.worstMs,
+            qPrintable(app.worstWhat), app.heartbeatMs);
+        worstEvent = std::max(worstEvent, app.worstMs);
+        wall = std::max(wall, meter.longestMs());
+        cpu = std::max(cpu, meter.longestCpuMs());
+        const auto [w, c] = idleStalls(2000);
+        idleWall = std::max(idleWall, w);
+        idleCpu = std::max(idleCpu, c);
+    }
+    std::printf(
+        "repeat cycle: %d runs of 3 clips (30 s, 30 s, 8 s), %.1f s each at %.0fx real "
+        "time\n",
+        runs, seconds, speed);
     // Wall time also holds what other processes ran meanwhile; the GUI thread's own CPU time in
     // the longest gap is what the cycle itself costs.
     std::printf(
-        "GOAL 4 cycle stall: %.1f ms wall, %.1f ms GUI-thread CPU (idle event loop %.1f / %.1f ms; "
-        "%.2f / %.2f vs one 16 ms frame, target <= 1)\n",
-        meter.longestMs(), meter.longestCpuMs(), idleWall, idleCpu, meter.longestMs() / 16.0,
-        meter.longestCpuMs() / 16.0);
-    return clips == 3 ? 0 : 1;
+        "GOAL 4 cycle stall, worst of %d runs: %.1f ms wall, %.1f ms GUI-thread CPU, costliest "
+        "cycle event %.1f ms (idle event loop %.1f / %.1f ms; %.2f / %.2f vs one 16 ms frame, "
+        "target <= 1%s)\n",
+        runs, wall, cpu, worstEvent, idleWall, idleCpu, wall / 16.0, cpu / 16.0,
+        idleWall < 16 ? ""
+                      : "; the idle loop itself stalls a frame: the machine is too busy to judge");
+    return allClips ? 0 : 1;
 }

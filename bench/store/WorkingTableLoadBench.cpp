@@ -61,15 +61,27 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-double timed(int runs, const std::function<void()>& work) {
-    std::vector<double> ms;
+// Medians of wall time and of the thread's own CPU time (on a loaded machine the wall time
+// also holds what other processes ran meanwhile).
+struct Timing {
+    double wallMs, cpuMs;
+};
+
+Timing timedBoth(int runs, const std::function<void()>& work) {
+    std::vector<double> ms, cpu;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer clock;
         clock.start();
+        const double cpuStart = StallMeter::threadCpuMs();
         work();
+        cpu.push_back(StallMeter::threadCpuMs() - cpuStart);
         ms.push_back(clock.nsecsElapsed() / 1e6);
     }
-    return median(ms);
+    return {median(ms), median(cpu)};
+}
+
+double timed(int runs, const std::function<void()>& work) {
+    return timedBoth(runs, work).wallMs;
 }
 
 // The text fields of a lesson read and dropped: the floor of any load.
@@ -119,19 +131,36 @@ int main(int argc, char** argv) {
     load("L2000")();
     plainSelect("L2000");
 
-    const int runs = 15;
+    const int runs = 31;
     const double small = timed(runs * 4, load("L20")) / 20;
-    const double large = timed(runs, load("L2000")) / 2000;
-    const double select = timed(runs, [] { plainSelect("L2000"); });
-    const double open = large * 2000;
+    // Interleaved, so both see the same load of the machine.
+    std::vector<Timing> loads, selects;
+    for (int i = 0; i < runs; ++i) {
+        loads.push_back(timedBoth(1, load("L2000")));
+        selects.push_back(timedBoth(1, [] { plainSelect("L2000"); }));
+    }
+    const auto medianOf = [](const std::vector<Timing>& t) {
+        std::vector<double> wall, cpu;
+        for (const Timing& one : t) {
+            wall.push_back(one.wallMs);
+            cpu.push_back(one.cpuMs);
+        }
+        return Timing{median(wall), median(cpu)};
+    };
+    const Timing largeRun = medianOf(loads);
+    const Timing selectRun = medianOf(selects);
+    const double large = largeRun.wallMs / 2000;
+    const double select = selectRun.wallMs;
+    const double open = largeRun.wallMs;
     std::printf(
         "GOAL 2 lesson load per row with clips: 20 rows %.1f us, 2000 rows %.1f us (%.2f "
         "vs 20 rows, target <= 1.2)\n",
         small * 1000, large * 1000, large / small);
     std::printf(
         "GOAL 2 2000-word lesson opened: %.2f ms (%.2f vs plain SELECT without clips "
-        "%.2f ms, target <= 3)\n",
-        open, open / select, select);
+        "%.2f ms, target <= 3; GUI-thread CPU %.2f / %.2f ms, %.2f)\n",
+        open, open / select, select, largeRun.cpuMs, selectRun.cpuMs,
+        largeRun.cpuMs / selectRun.cpuMs);
     // A clip is read when asked for: one row by key.
     table.moveTo(1000);
     const double clip = timed(runs * 4, [&table] { table.blob("Sound_Vq"); });

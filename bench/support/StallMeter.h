@@ -12,6 +12,7 @@
 class StallMeter {
   public:
     StallMeter() {
+        heartbeat_.setObjectName(QStringLiteral("StallMeterHeartbeat"));
         heartbeat_.setInterval(0);
         QObject::connect(&heartbeat_, &QTimer::timeout, [this] {
             longest_ = std::max(longest_, beat_.nsecsElapsed() / 1e6);

@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 
 #include <QFile>
+#include <QThreadPool>
 
 namespace {
 constexpr int kSlot = 3;
@@ -15,6 +16,19 @@ bool startSlot(Player& player, bool mute, int tempo) {
     return player.play(kSlot);
 }
 }  // namespace
+
+ClipRoutine::ClipRoutine(Player& player, Settings& settings)
+    : player_(player), settings_(settings), writer_(std::make_unique<QThreadPool>()) {
+    writer_->setMaxThreadCount(1);
+    writer_->setExpiryTimeout(-1);
+    writer_->setThreadPriority(QThread::LowPriority);
+}
+
+ClipRoutine::~ClipRoutine() = default;  // the pool finishes the files still queued
+
+void ClipRoutine::waitWritten() {
+    writer_->waitForDone();
+}
 
 QString ClipRoutine::filePath() {
     return ProgramFolder::path(QStringLiteral("Temp\\Sound.mp3"));
@@ -27,15 +41,15 @@ bool ClipRoutine::play(const QByteArray& clip, bool mute, int tempo,
         player.stop(kSlot);
         player.close(kSlot);
     }
-    const QString path = filePath();
-    if (QFile::exists(path)) QFile::remove(path);
     if (beforeWrite) beforeWrite();
-    // The clip keeps its copy on disk, but the player gets the bytes already in hand: reading
-    // them back made a long clip start later than a short one, and an unwritable file changes
-    // nothing.
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) file.write(clip);
-    file.close();
+    // The clip keeps its copy on disk, but the player gets the bytes already in hand, and the
+    // copy is written off this thread: writing 30 s of MP3 made a long clip start later than a
+    // short one, a busy disk could stall the window, and an unwritable file changes nothing.
+    writer_->start([path = filePath(), clip] {
+        if (QFile::exists(path)) QFile::remove(path);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) file.write(clip);
+    });
     return player.loadMemory(kSlot, clip) && startSlot(player, mute, tempo);
 }
 

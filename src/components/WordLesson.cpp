@@ -60,9 +60,7 @@ int load(WorkingTable& table, const QString& lesson, bool random, Variant varian
         for (int i = 0; i < 7; ++i) {
             const QVariant value = source.value(i + 1);
             if (i == 0 || i == 3) {
-                const auto field = i == 0 ? StoreKeys::Field::DanCi : StoreKeys::Field::CiYi;
-                if (!value.isNull())
-                    row.values[columns[i]] = StoreKeys::decipher(field, value.toString(), keys);
+                if (!value.isNull()) row.values[columns[i]] = value;  // deciphered when read
             } else {
                 row.values[columns[i]] = value.toString();
             }
@@ -74,7 +72,12 @@ int load(WorkingTable& table, const QString& lesson, bool random, Variant varian
     table.appendRows(inStudyOrder(std::move(found), random),
                      std::make_shared<const ClipSource>(
                          QStringLiteral("Word_Data"), QStringLiteral("TB_Word"),
-                         QStringList{QStringLiteral("Sound_Vq"), QStringLiteral("Sound_Chi")}));
+                         QStringList{QStringLiteral("Sound_Vq"), QStringLiteral("Sound_Chi")}),
+                     std::make_shared<const SealedTexts>(
+                         std::vector<std::pair<QString, StoreKeys::Field>>{
+                             {QStringLiteral("DanCi"), StoreKeys::Field::DanCi},
+                             {QStringLiteral("CiYi"), StoreKeys::Field::CiYi}},
+                         keys));
     return total;
 }
 

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -39,25 +40,26 @@ class Converters {
 };
 
 // Converts with iconv; an input sequence it cannot convert is replaced by '?' and skipped
-// (skipUnit bytes: one UTF-8 character or one byte).
-QByteArray convert(const QByteArray& input, const char* to, const char* from, bool fromUtf8) {
+// (skipUnit bytes: one UTF-8 character or one byte). The result is left in out.
+void convert(QByteArrayView input, const char* to, const char* from, bool fromUtf8,
+             std::vector<char>& out) {
+    out.clear();
     thread_local Converters converters;
     iconv_t cd = converters.get(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
-    QByteArray out;
+    if (cd == reinterpret_cast<iconv_t>(-1)) return;
     thread_local std::vector<char> buffer;  // a lesson converts thousands of short fields
     buffer.resize(static_cast<size_t>(input.size()) * 4 + 16);
-    char* in = const_cast<char*>(input.constData());
+    char* in = const_cast<char*>(input.data());
     size_t inLeft = static_cast<size_t>(input.size());
     while (inLeft > 0) {
         char* outPtr = buffer.data();
         size_t outLeft = buffer.size();
         const size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-        out.append(buffer.data(), static_cast<qsizetype>(outPtr - buffer.data()));
+        out.insert(out.end(), buffer.data(), outPtr);
         if (r != static_cast<size_t>(-1)) break;
         if (errno == E2BIG) continue;
         // EILSEQ or EINVAL: replace one unit and go on.
-        out.append('?');
+        out.push_back('?');
         size_t skip = 1;
         if (fromUtf8) {
             const auto lead = static_cast<unsigned char>(*in);
@@ -68,12 +70,11 @@ QByteArray convert(const QByteArray& input, const char* to, const char* from, bo
         inLeft -= skip;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
-    return out;
 }
 
 // Most fields need no converter: ASCII reads the same in both code pages, and code page 1252 is
 // Latin-1 outside 0x80-0x9F.
-bool readsAsLatin1(const QByteArray& bytes, CodePage page) {
+bool readsAsLatin1(QByteArrayView bytes, CodePage page) {
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         if (b >= 0x80 && (page != CodePage::Western1252 || b < 0xA0)) return false;
@@ -84,10 +85,20 @@ bool readsAsLatin1(const QByteArray& bytes, CodePage page) {
 }  // namespace
 
 QByteArray encodeText(const QString& text, CodePage page) {
-    return convert(text.toUtf8(), iconvName(page), "UTF-8", true);
+    // ASCII is the same in both code pages, and 1252 is Latin-1 from 0xA0 on: no converter.
+    const char16_t top = page == CodePage::Western1252 ? 0xFF : 0x7F;
+    const bool direct = std::all_of(text.cbegin(), text.cend(), [top](QChar c) {
+        return c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= top);
+    });
+    if (direct) return text.toLatin1();
+    thread_local std::vector<char> out;
+    convert(text.toUtf8(), iconvName(page), "UTF-8", true, out);
+    return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
 }
 
-QString decodeText(const QByteArray& bytes, CodePage page) {
+QString decodeText(QByteArrayView bytes, CodePage page) {
     if (readsAsLatin1(bytes, page)) return QString::fromLatin1(bytes);
-    return QString::fromUtf8(convert(bytes, "UTF-8", iconvName(page), false));
+    thread_local std::vector<char> out;
+    convert(bytes, "UTF-8", iconvName(page), false, out);
+    return QString::fromUtf8(out.data(), static_cast<qsizetype>(out.size()));
 }

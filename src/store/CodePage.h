@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // The single-byte code pages of the stored texts. Spanish text is Windows-1252; Chinese text is
@@ -11,4 +12,4 @@ enum class CodePage { Western1252, Chinese };
 // Characters without a mapping become '?'.
 QByteArray encodeText(const QString& text, CodePage page);
 // Bytes without a mapping become '?'.
-QString decodeText(const QByteArray& bytes, CodePage page);
+QString decodeText(QByteArrayView bytes, CodePage page);

@@ -1,6 +1,9 @@
 #include "store/TextCipher.h"
 
 #include <nettle/des.h>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,13 +21,11 @@ const des_ctx& makeContext(const QByteArray& keyString) {
     return ctx;
 }
 
-bool isHexText(const QString& hex) {
-    for (QChar c : hex) {
-        const bool digit =
-            (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-        if (!digit) return false;
-    }
-    return true;
+int hexDigit(char16_t c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
 }
 
 }  // namespace
@@ -61,15 +62,38 @@ QByteArray decryptBlocks(const QByteArray& cipher, const QByteArray& keyString) 
 }
 
 QString encipher(const QString& text, CodePage page, const QByteArray& keyString) {
-    return QString::fromLatin1(encryptBlocks(encodeText(text, page), keyString).toHex().toUpper());
+    const QByteArray plain = encodeText(text, page);
+    const qsizetype size = std::max<qsizetype>(DES_BLOCK_SIZE, (plain.size() + 7) / 8 * 8);
+    QVarLengthArray<uint8_t, 512> bytes(size);
+    std::fill(std::copy(plain.cbegin(), plain.cend(), bytes.begin()), bytes.end(), 0);
+    des_encrypt(&makeContext(keyString), static_cast<size_t>(size), bytes.data(), bytes.data());
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    QString hex(2 * size, Qt::Uninitialized);
+    QChar* out = hex.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        out[2 * i] = QLatin1Char(kDigits[bytes[i] >> 4]);
+        out[2 * i + 1] = QLatin1Char(kDigits[bytes[i] & 15]);
+    }
+    return hex;
 }
 
+// A lesson deciphers thousands of short fields: the bytes go through one buffer on the stack,
+// and the text is the only allocation.
 QString decipher(const QString& hex, CodePage page, const QByteArray& keyString) {
-    if (hex.size() % 2 != 0 || !isHexText(hex)) return {};
-    QByteArray plain = decryptBlocks(QByteArray::fromHex(hex.toLatin1()), keyString);
-    const qsizetype zero = plain.indexOf('\0');
-    if (zero >= 0) plain.truncate(zero);
-    return decodeText(plain, page);
+    const qsizetype size = hex.size() / 2;
+    if (hex.size() % 2 != 0 || size == 0 || size % DES_BLOCK_SIZE != 0) return {};
+    QVarLengthArray<uint8_t, 512> bytes(size);
+    const QChar* digits = hex.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        const int high = hexDigit(digits[2 * i].unicode());
+        const int low = hexDigit(digits[2 * i + 1].unicode());
+        if (high < 0 || low < 0) return {};
+        bytes[i] = static_cast<uint8_t>(high << 4 | low);
+    }
+    des_decrypt(&makeContext(keyString), static_cast<size_t>(size), bytes.data(), bytes.data());
+    const auto* text = reinterpret_cast<const char*>(bytes.data());
+    const auto end = std::find(text, text + size, '\0');
+    return decodeText(QByteArrayView(text, end - text), page);
 }
 
 }  // namespace TextCipher

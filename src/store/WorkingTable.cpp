@@ -146,7 +146,13 @@ QVariant WorkingTable::valueAt(int recNo, const QString& field) const {
 }
 
 QVariant WorkingTable::read(const Row& row, int column) const {
-    if (row.inBook & (1u << column)) return row.clips->fetch(fields_[column], row.key);
+    const quint32 bit = 1u << column;
+    if (row.inBook & bit) return row.clips->fetch(fields_[column], row.key);
+    if (row.sealed & bit) {
+        row.sealed &= ~bit;
+        QVariant& value = row.values[column];
+        if (!value.isNull()) value = row.texts->open(fields_[column], value.toString());
+    }
     return row.values[column];
 }
 
@@ -165,6 +171,7 @@ bool WorkingTable::setValue(const QString& field, const QVariant& value) {
     Row& row = rows_[static_cast<size_t>(current_)];
     row.values[c] = value;
     row.inBook &= ~(1u << c);
+    row.sealed &= ~(1u << c);
     if (hold_ == 0) emit rowChanged(current_);
     return true;
 }
@@ -192,9 +199,11 @@ void WorkingTable::pushRow(Row row) {
 }
 
 bool WorkingTable::appendRows(std::vector<SourceRow> rows,
-                              const std::shared_ptr<const ClipSource>& clips) {
+                              const std::shared_ptr<const ClipSource>& clips,
+                              const std::shared_ptr<const SealedTexts>& texts) {
     if (!open_) return false;
     const quint32 inBook = clips ? columnBits(clips->fields()) : 0;
+    const quint32 sealed = texts ? columnBits(texts->fields()) & ~inBook : 0;
     holdNotifications();
     rows_.reserve(rows_.size() + rows.size());
     for (SourceRow& source : rows) {
@@ -208,6 +217,10 @@ bool WorkingTable::appendRows(std::vector<SourceRow> rows,
             for (int c = 0; c < fields_.size(); ++c) {
                 if (inBook & (1u << c)) row.values[c] = QVariant();
             }
+        }
+        if (sealed) {
+            row.texts = texts;
+            row.sealed = sealed;
         }
         pushRow(std::move(row));
     }
@@ -264,7 +277,7 @@ bool WorkingTable::saveTo(const QString& alias, const QString& savedTable) const
     if (!to.isOpen() || !open_) return false;
     return writeTable(from, table_, to, savedTable, fields_, recordCount(), [this](int r) {
         const Row& row = rows_[static_cast<size_t>(r)];
-        if (row.inBook == 0) return row.values;
+        if (row.inBook == 0 && row.sealed == 0) return row.values;
         QVector<QVariant> values = row.values;
         for (int c = 0; c < fields_.size(); ++c) values[c] = read(row, c);
         return values;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "store/ClipSource.h"
+#include "store/SealedTexts.h"
 
 // A frame's copy of its lesson: a table of the in-memory database "MEMORY" with a cursor over its
 // rows in ID order. Displays, speaking and judging work on the current record; drills use it as a
@@ -63,8 +64,10 @@ class WorkingTable : public QObject {
         qint64 key = 0;
     };
     // Appends rows, their clip fields (clips->fields()) left in the book, notifications held; the
-    // table then goes to its first record. Without clips the rows are stored as given.
-    bool appendRows(std::vector<SourceRow> rows, const std::shared_ptr<const ClipSource>& clips);
+    // table then goes to its first record. Without clips the rows are stored as given. The
+    // fields of texts hold stored (enciphered) values, deciphered when first read.
+    bool appendRows(std::vector<SourceRow> rows, const std::shared_ptr<const ClipSource>& clips,
+                    const std::shared_ptr<const SealedTexts>& texts = nullptr);
     // Deletes the current record; the following one becomes current, or the preceding one
     // when the last was deleted.
     bool removeCurrent();
@@ -96,11 +99,14 @@ class WorkingTable : public QObject {
   private:
     struct Row {
         qint64 id = 0;
-        QVector<QVariant> values;
+        mutable QVector<QVariant> values;  // a sealed text is replaced by its plain text once read
         // Clip fields still in the book: a bit per column, read from clips by key.
         std::shared_ptr<const ClipSource> clips;
         qint64 key = 0;
         quint32 inBook = 0;
+        // Text fields still as stored: a bit per column, deciphered by texts when read.
+        std::shared_ptr<const SealedTexts> texts;
+        mutable quint32 sealed = 0;
     };
     QSqlDatabase memory() const;
     int column(const QString& field) const;

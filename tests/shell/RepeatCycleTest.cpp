@@ -95,6 +95,7 @@ TEST_F(RepeatCycleTest, TwoSpanishOneChineseWithPauses) {
     runCycle(40);
     EXPECT_EQ(log, (QStringList{"es:uno", "2s", "es:uno", "2s", "zh:uno", "2s",  // next row
                                 "es:dos", "2s", "es:dos", "2s", "zh:dos", "2s", "stop"}));
+    hub().clips().waitWritten();
     EXPECT_TRUE(QFile::exists(ClipRoutine::filePath()));
 }
 

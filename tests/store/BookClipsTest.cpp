@@ -1,6 +1,8 @@
 #include "store/ClipSource.h"
 #include "store/Databases.h"
 #include "store/Schema.h"
+#include "store/SealedTexts.h"
+#include "store/StoreKeys.h"
 #include "store/WorkingTable.h"
 #include "store/WorkingTableScripts.h"
 #include "support/ScriptedDialogs.h"
@@ -193,6 +195,53 @@ TEST_F(BookClipsTest, SavedTableCarriesTheClipsPastABookChange) {
     }
     // The loaded table itself now reads the replaced file.
     expectClips(1, "b");
+}
+
+// Texts loaded as stored are deciphered when read: the same text as deciphering at load, a
+// missing text stays null, a written value replaces the stored one, and a saved copy holds the
+// plain texts.
+TEST_F(BookClipsTest, StoredTextsReadDecipheredWhereverTheyGo) {
+    const auto keys = StoreKeys::FieldKeys::builtIn();
+    const QStringList meanings{"一", "二", "三，señor €", ""};
+    WorkingTable sealed("WordMiniTemp");
+    ASSERT_TRUE(sealed.create(WorkingTableScripts::words("WordMiniTemp")));
+    const QStringList fields = sealed.fields();
+    std::vector<WorkingTable::SourceRow> rows;
+    for (int i = 0; i < meanings.size(); ++i) {
+        QVector<QVariant> values(fields.size());
+        values[fields.indexOf("DanCi")] =
+            StoreKeys::encipher(StoreKeys::Field::DanCi, words[i], keys);
+        if (!meanings[i].isEmpty())
+            values[fields.indexOf("CiYi")] =
+                StoreKeys::encipher(StoreKeys::Field::CiYi, meanings[i], keys);
+        values[fields.indexOf("GD_Flag")] = "0";
+        rows.push_back({values, i + 1});
+    }
+    ASSERT_TRUE(sealed.appendRows(
+        std::move(rows), nullptr,
+        std::make_shared<const SealedTexts>(
+            std::vector<std::pair<QString, StoreKeys::Field>>{{"DanCi", StoreKeys::Field::DanCi},
+                                                              {"CiYi", StoreKeys::Field::CiYi}},
+            keys)));
+
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_EQ(sealed.valueAt(r, "DanCi").toString(), words[r - 1]);
+        EXPECT_EQ(sealed.valueAt(r, "CiYi").toString(), meanings[r - 1]);
+        EXPECT_EQ(sealed.valueAt(r, "CiYi").toString(), meanings[r - 1]);  // read twice
+    }
+    EXPECT_TRUE(sealed.valueAt(4, "CiYi").isNull());
+    sealed.moveTo(2);
+    ASSERT_TRUE(sealed.setValue("DanCi", "otro"));
+    ASSERT_TRUE(sealed.moveCurrentToBack());
+    EXPECT_EQ(sealed.valueAt(4, "DanCi").toString(), "otro");
+    EXPECT_EQ(sealed.valueAt(4, "CiYi").toString(), meanings[1]);
+
+    ASSERT_TRUE(sealed.saveTo("UnFinishedDB", "UnFinishedWord2"));
+    QSqlQuery saved(Databases::instance().database("UnFinishedDB"));
+    ASSERT_TRUE(saved.exec("select DanCi, CiYi from UnFinishedWord2 order by rowid"));
+    QStringList texts;
+    while (saved.next()) texts << saved.value(0).toString() + "/" + saved.value(1).toString();
+    EXPECT_EQ(texts, (QStringList{"uno/一", "tres/三，señor €", "cuatro/", "otro/二"}));
 }
 
 }  // namespace

@@ -433,6 +433,7 @@ TEST_F(WordDrillsTest, ResumedDrillPlaysItsSavedClipsAfterTheBookIsReplaced) {
         frame().table().last();
         frame().speak(voice);
         EXPECT_EQ(player.status(3), Player::Playing);
+        fx.hub().clips().waitWritten();
         ASSERT_TRUE(clip.open(QIODevice::ReadOnly));
         EXPECT_EQ(clip.readAll(), wav);
         clip.close();
