@@ -72,9 +72,7 @@ int load(WorkingTable& table, const QString& lesson, bool random, Variant varian
     }
     const int total = static_cast<int>(found.size());
     table.appendRows(inStudyOrder(std::move(found), random),
-                     std::make_shared<const ClipSource>(
-                         QStringLiteral("Word_Data"), QStringLiteral("TB_Word"),
-                         QStringList{QStringLiteral("Sound_Vq"), QStringLiteral("Sound_Chi")}));
+                     ClipSource::ofBook(QStringLiteral("Word_Data"), QStringLiteral("TB_Word")));
     return total;
 }
 

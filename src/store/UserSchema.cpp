@@ -43,12 +43,22 @@ QStringList stepStatements(int version) {
                 "CREATE INDEX ReviewCard_DueOrder ON ReviewCard (Due, State, Stability, "
                 "LastReview)",
             };
+        case 4:
+            // The learner's entries are said by the course's voices: one row per entry, by its
+            // ID, with the stored texts each clip was made from, so a changed text is known to
+            // need its clip made again.
+            return {
+                "CREATE TABLE WordClip (ID INTEGER PRIMARY KEY, Spanish TEXT, Chinese TEXT, "
+                "Sound_Vq BLOB, Sound_Chi BLOB)",
+                "CREATE TABLE SentenceClip (ID INTEGER PRIMARY KEY, Spanish TEXT, Chinese TEXT, "
+                "Sound_Vq BLOB, Sound_Chi BLOB)",
+            };
         default:
             return {};
     }
 }
 
-constexpr int kCurrent = 3;
+constexpr int kCurrent = 4;
 
 std::optional<int> scalarInt(QSqlDatabase& db, const QString& sql) {
     QSqlQuery q(db);
@@ -66,6 +76,14 @@ int currentVersion() {
 
 QStringList step(int version) {
     return stepStatements(version);
+}
+
+QString clipTable(const QString& entryTable) {
+    if (entryTable.compare(QLatin1String("TB_Word"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("WordClip");
+    if (entryTable.compare(QLatin1String("TB_Sentence"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("SentenceClip");
+    return {};
 }
 
 std::optional<int> versionOf(QSqlDatabase& db) {

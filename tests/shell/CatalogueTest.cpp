@@ -78,7 +78,7 @@ TEST_F(CatalogueTest, WordMenuListsCatalogueAndUserLibraryWithMarks) {
     ASSERT_NE(saveTo, nullptr);
     QAction* unit = saveTo->actions()[0];
     EXPECT_FALSE(unit->isCheckable());
-    QAction* group = unit->menu()->actions()[0];
+    QAction* group = subMenu(saveTo, 0)->actions()[0];
     EXPECT_FALSE(group->isCheckable());
     group->trigger();
     EXPECT_FALSE(group->isChecked());
@@ -100,6 +100,7 @@ TEST_F(CatalogueTest, LongUserNamesAreShortenedInTheMenus) {
     ASSERT_NE(unit, nullptr);
     EXPECT_TRUE(unit->text().contains(QChar(0x2026))) << unit->text().toStdString();
     EXPECT_LE(QFontMetrics(saveTo->font()).horizontalAdvance(unit->text()), 420);
+    emit unit->menu()->aboutToShow();
     const QAction* group = unit->menu()->actions().value(0);
     ASSERT_NE(group, nullptr);
     EXPECT_TRUE(group->text().endsWith("第1组")) << group->text().toStdString();
