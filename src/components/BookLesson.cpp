@@ -39,8 +39,8 @@ bool BookLesson::load(MenuKind kind, const QString& lesson, const StoreKeys::Fie
                                      "Order by rowid"));
     q.addBindValue(lesson);
     if (!q.exec()) return false;
-    clips_ = ClipSource::ofBook(bookAlias(kind), words ? QStringLiteral("TB_Word")
-                                                       : QStringLiteral("TB_Sentence"));
+    clips_ = ClipSource::ofBook(bookAlias(kind),
+                                words ? QStringLiteral("TB_Word") : QStringLiteral("TB_Sentence"));
     using StoreKeys::Field;
     while (q.next()) {
         rows_.push_back(q.value(0).toLongLong());

@@ -79,7 +79,8 @@ void UserClipMaker::run() {
                     if (stop_) break;
                     UserClips::Made m{p, std::nullopt, std::nullopt};
                     if (p.needsSpanish)
-                        m.spanish = say(false, StoreKeys::decipher(kind->textCipher, p.text, keys_));
+                        m.spanish =
+                            say(false, StoreKeys::decipher(kind->textCipher, p.text, keys_));
                     if (p.needsChinese)
                         m.chinese =
                             say(true, StoreKeys::decipher(kind->meaningCipher, p.meaning, keys_));

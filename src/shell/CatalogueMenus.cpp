@@ -193,10 +193,10 @@ void CatalogueMenus::rebuildUserWordMenu() {
             for (int g = 0; g < unit.lessons.size(); ++g) {
                 QAction* item = addItem(unitMenu, g + 1, unit.lessons[g], 2);
                 item->setCheckable(false);
-                connect(item, &QAction::triggered, this, [this, name = unit.name,
-                                                          group = unit.lessons[g]] {
-                    emit userGroupPicked(name, group);
-                });
+                connect(item, &QAction::triggered, this,
+                        [this, name = unit.name, group = unit.lessons[g]] {
+                            emit userGroupPicked(name, group);
+                        });
             }
         });
     }

@@ -252,10 +252,9 @@ void TMainForm::buildStatusBar() {
     // While the learner's entries are being said, the greeting gives way to how far it got.
     connect(userClips_.get(), &UserClipMaker::progress, welcome,
             [welcome, greeting](int done, int total) {
-                welcome->setText(total > 0 ? QStringLiteral("正在生成用户词句语音：%1/%2")
-                                                 .arg(done)
-                                                 .arg(total)
-                                           : greeting);
+                welcome->setText(
+                    total > 0 ? QStringLiteral("正在生成用户词句语音：%1/%2").arg(done).arg(total)
+                              : greeting);
             });
 
     auto* skins = new QWidget;

@@ -24,7 +24,7 @@ ClipSource::ClipSource(QString alias, QString table, QStringList fields)
       fields_(std::move(fields)) {}
 
 std::shared_ptr<const ClipSource> ClipSource::ofBook(const QString& alias,
-                                                    const QString& entryTable) {
+                                                     const QString& entryTable) {
     const QStringList fields{QStringLiteral("Sound_Vq"), QStringLiteral("Sound_Chi")};
     QSqlDatabase db = Databases::instance().database(alias);
     if (!db.isOpen()) return nullptr;

@@ -9,9 +9,10 @@ namespace {
 
 // Entries without a clip row, or whose clip was made from another text.
 QString waitingSql(const LibraryKind& kind, const QString& what, const QString& tail) {
-    return QStringLiteral("select %1 From %2 e left join %3 c on c.ID = e.ID "
-                          "Where (c.ID is null or c.Spanish is not e.%4 or c.Chinese is not e.%5) "
-                          "%6")
+    return QStringLiteral(
+               "select %1 From %2 e left join %3 c on c.ID = e.ID "
+               "Where (c.ID is null or c.Spanish is not e.%4 or c.Chinese is not e.%5) "
+               "%6")
         .arg(what, kind.entryTable, kind.clipTable, kind.textField, kind.meaningField, tail);
 }
 
@@ -50,17 +51,18 @@ bool store(QSqlDatabase& db, const LibraryKind& kind, const QList<Made>& made) {
         // the text the clip was made from.
         const auto upsert = [&](const QString& source, const QString& textColumn,
                                 const QString& soundColumn) {
-            return QStringLiteral("insert into %1 (ID, %2, %3) select ID, %4, ? From %5 "
-                                  "Where ID = ? and ifnull(%4, '') = ? "
-                                  "on conflict(ID) do update set %2 = excluded.%2, "
-                                  "%3 = excluded.%3")
+            return QStringLiteral(
+                       "insert into %1 (ID, %2, %3) select ID, %4, ? From %5 "
+                       "Where ID = ? and ifnull(%4, '') = ? "
+                       "on conflict(ID) do update set %2 = excluded.%2, "
+                       "%3 = excluded.%3")
                 .arg(kind.clipTable, textColumn, soundColumn, source, kind.entryTable);
         };
         QSqlQuery spanish(db), chinese(db);
-        ok = spanish.prepare(upsert(kind.textField, QStringLiteral("Spanish"),
-                                    QStringLiteral("Sound_Vq"))) &&
-             chinese.prepare(upsert(kind.meaningField, QStringLiteral("Chinese"),
-                                    QStringLiteral("Sound_Chi")));
+        ok = spanish.prepare(
+                 upsert(kind.textField, QStringLiteral("Spanish"), QStringLiteral("Sound_Vq"))) &&
+             chinese.prepare(
+                 upsert(kind.meaningField, QStringLiteral("Chinese"), QStringLiteral("Sound_Chi")));
         for (const Made& m : made) {
             if (!ok) break;
             const auto put = [&](QSqlQuery& q, const QByteArray& clip, const QString& text) {

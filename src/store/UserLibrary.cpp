@@ -49,30 +49,20 @@ bool run(QSqlDatabase& db, const QString& sql, std::initializer_list<QVariant> v
 }  // namespace
 
 const LibraryKind& LibraryKind::words() {
-    static const LibraryKind kind{QStringLiteral("用户词库"),
-                                  QStringLiteral("TB_cUnit"),
-                                  QStringLiteral("TB_cLesson"),
-                                  QStringLiteral("TB_Word"),
-                                  QStringLiteral("WordClip"),
-                                  QStringLiteral("DanCi"),
-                                  QStringLiteral("CiYi"),
-                                  true,
-                                  StoreKeys::Field::DanCi,
-                                  StoreKeys::Field::CiYi};
+    static const LibraryKind kind{QStringLiteral("用户词库"),   QStringLiteral("TB_cUnit"),
+                                  QStringLiteral("TB_cLesson"), QStringLiteral("TB_Word"),
+                                  QStringLiteral("WordClip"),   QStringLiteral("DanCi"),
+                                  QStringLiteral("CiYi"),       true,
+                                  StoreKeys::Field::DanCi,      StoreKeys::Field::CiYi};
     return kind;
 }
 
 const LibraryKind& LibraryKind::sentences() {
-    static const LibraryKind kind{QStringLiteral("用户句子"),
-                                  QStringLiteral("TB_jUnit"),
-                                  QStringLiteral("TB_jLesson"),
-                                  QStringLiteral("TB_Sentence"),
-                                  QStringLiteral("SentenceClip"),
-                                  QStringLiteral("JuZi"),
-                                  QStringLiteral("JuYi"),
-                                  false,
-                                  StoreKeys::Field::JuZi,
-                                  StoreKeys::Field::JuYi};
+    static const LibraryKind kind{QStringLiteral("用户句子"),     QStringLiteral("TB_jUnit"),
+                                  QStringLiteral("TB_jLesson"),   QStringLiteral("TB_Sentence"),
+                                  QStringLiteral("SentenceClip"), QStringLiteral("JuZi"),
+                                  QStringLiteral("JuYi"),         false,
+                                  StoreKeys::Field::JuZi,         StoreKeys::Field::JuYi};
     return kind;
 }
 
@@ -200,8 +190,8 @@ bool UserLibrary::deleteUnit(const QString& unit) {
     if (!t.isActive()) return false;
     const bool ok =
         run(t.db(),
-            "delete from " + kind_.clipTable + " Where ID in (select ID From " +
-                kind_.entryTable + " Where Unit=?)",
+            "delete from " + kind_.clipTable + " Where ID in (select ID From " + kind_.entryTable +
+                " Where Unit=?)",
             {unit}, &error_) &&
         run(t.db(), "delete from " + kind_.entryTable + " Where Unit=?", {unit}, &error_) &&
         run(t.db(), "delete from " + kind_.groupTable + " Where Unit=?", {unit}, &error_) &&
@@ -241,8 +231,8 @@ bool UserLibrary::deleteGroup(const QString& unit, const QString& fullName, bool
     if (!t.isActive()) return false;
     bool ok =
         run(t.db(),
-            "delete from " + kind_.clipTable + " Where ID in (select ID From " +
-                kind_.entryTable + " Where Lesson=?)",
+            "delete from " + kind_.clipTable + " Where ID in (select ID From " + kind_.entryTable +
+                " Where Lesson=?)",
             {fullName}, &error_) &&
         run(t.db(), "delete from " + kind_.entryTable + " Where Lesson=?", {fullName}, &error_);
     if (ok && !last)
@@ -318,9 +308,8 @@ bool UserLibrary::updateEntry(const QString& unit, const QString& group,
 bool UserLibrary::deleteEntry(qint64 id) {
     Transaction t(alias_);
     if (!t.isActive()) return false;
-    const bool ok =
-        run(t.db(), "delete from " + kind_.clipTable + " Where ID=?", {id}, &error_) &&
-        run(t.db(), "delete from " + kind_.entryTable + " Where ID=?", {id}, &error_);
+    const bool ok = run(t.db(), "delete from " + kind_.clipTable + " Where ID=?", {id}, &error_) &&
+                    run(t.db(), "delete from " + kind_.entryTable + " Where ID=?", {id}, &error_);
     return ok && t.commit();
 }
 

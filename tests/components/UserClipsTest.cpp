@@ -116,16 +116,15 @@ TEST_F(UserClipsTest, AnEntryChangedWhileItsClipIsMadeGetsTheClipOfItsNewText) {
     ASSERT_TRUE(library.addUnit("U").ok());
     const qint64 id = library.addEntry("U", "U第1组", {0, "año", "n.", "年"});
     std::atomic<bool> edited{false};
-    UserClipMaker maker("User_Data", StoreKeys::FieldKeys::builtIn(),
-                        [&](bool chinese, const QString& text) {
-                            if (!edited.exchange(true)) {
-                                // The learner saves a change meanwhile (its own connection).
-                                UserLibrary other(LibraryKind::words(),
-                                                  StoreKeys::FieldKeys::builtIn());
-                                other.updateEntry("U", "U第1组", {id, "años", "n.", "岁"});
-                            }
-                            return fakeClip(chinese, text);
-                        });
+    UserClipMaker maker(
+        "User_Data", StoreKeys::FieldKeys::builtIn(), [&](bool chinese, const QString& text) {
+            if (!edited.exchange(true)) {
+                // The learner saves a change meanwhile (its own connection).
+                UserLibrary other(LibraryKind::words(), StoreKeys::FieldKeys::builtIn());
+                other.updateEntry("U", "U第1组", {id, "años", "n.", "岁"});
+            }
+            return fakeClip(chinese, text);
+        });
     maker.wake();
     maker.waitForIdle();
     EXPECT_EQ(clips(Content::Words, "U第1组", "Sound_Vq"), QStringList{""});
@@ -148,8 +147,9 @@ TEST_F(UserClipsTest, OlderLibraryKeepsItsRowsAndItsEntriesGetClips) {
         UserLibrary words(LibraryKind::words(), StoreKeys::FieldKeys::builtIn(), "Build");
         ASSERT_TRUE(words.addUnit("U").ok());
         ASSERT_GT(words.addEntry("U", "U第1组", {0, "año", "n.", "年"}), 0);
-        ASSERT_TRUE(q.exec("insert into ReviewCard (Book, Kind, Item, Direction, Added) "
-                           "values ('u_Data.dat', 0, 'X', 0, 1)"));
+        ASSERT_TRUE(
+            q.exec("insert into ReviewCard (Book, Kind, Item, Direction, Added) "
+                   "values ('u_Data.dat', 0, 'X', 0, 1)"));
         ASSERT_TRUE(q.exec("insert into StudyDay values ('2026-01-01', 60)"));
     }
     Databases::instance().release("Build");
