@@ -46,12 +46,15 @@ QStringList stepStatements(int version) {
         case 4:
             // The learner's entries are said by the course's voices: one row per entry, by its
             // ID, with the stored texts each clip was made from, so a changed text is known to
-            // need its clip made again.
+            // need its clip made again. A group is found by its full name: with the indexes a
+            // group of a library of any size opens at the cost of its own rows.
             return {
                 "CREATE TABLE WordClip (ID INTEGER PRIMARY KEY, Spanish TEXT, Chinese TEXT, "
                 "Sound_Vq BLOB, Sound_Chi BLOB)",
                 "CREATE TABLE SentenceClip (ID INTEGER PRIMARY KEY, Spanish TEXT, Chinese TEXT, "
                 "Sound_Vq BLOB, Sound_Chi BLOB)",
+                "CREATE INDEX TB_Word_Lesson ON TB_Word (Lesson)",
+                "CREATE INDEX TB_Sentence_Lesson ON TB_Sentence (Lesson)",
             };
         default:
             return {};
