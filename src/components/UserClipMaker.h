@@ -32,7 +32,6 @@ class UserClipMaker : public QObject {
     // Stops after the entry being said and waits (the library file is about to be replaced);
     // the next wake() starts again.
     void stop();
-    bool isRunning() const { return watcher_.isRunning(); }
     // Waits until no run is going on (tests, benchmarks, shutdown).
     void waitForIdle();
 

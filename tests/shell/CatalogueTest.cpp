@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QFontMetrics>
+#include <QStyle>
 
 namespace {
 
@@ -67,6 +68,9 @@ TEST_F(CatalogueTest, WordMenuListsCatalogueAndUserLibraryWithMarks) {
     // The user library's units and groups come from the learner's database.
     QMenu* userUnits = subMenu(word, 1);
     EXPECT_EQ(captions(userUnits), QStringList{"1.我的单元"});
+    // A learner's unit may hold thousands of groups: its menu scrolls instead of growing columns.
+    for (QMenu* m : {word, userUnits, subMenu(userUnits, 0)})
+        EXPECT_TRUE(m->style()->styleHint(QStyle::SH_Menu_Scrollable, nullptr, m));
     EXPECT_EQ(captions(subMenu(userUnits, 0)),
               (QStringList{"1.我的单元第一组", "2.我的单元第二组"}));
     // A book without units still has its (empty) sub-menu.
