@@ -106,14 +106,20 @@ std::optional<QString> upgrade(QSqlDatabase& db) {
     if (*version > kCurrent)
         return QStringLiteral("资料文件来自更新版本的程序（版本 %1），请先升级程序").arg(*version);
     for (int v = *version + 1; v <= kCurrent; ++v) {
-        if (!db.transaction()) return QStringLiteral("无法升级资料文件");
+        // Immediate: the program's other connections (workers open the library too) may be
+        // upgrading the same file right now; the step runs once, under the write lock, and a
+        // step another connection ran meanwhile is not run again.
         QSqlQuery q(db);
-        bool ok = true;
-        for (const QString& statement : stepStatements(v)) ok = ok && q.exec(statement);
-        ok = ok && q.exec(QStringLiteral("PRAGMA user_version = %1").arg(v));
-        q.finish();
-        if (!ok || !db.commit()) {
-            db.rollback();
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return QStringLiteral("无法升级资料文件");
+        const std::optional<int> now = versionOf(db);
+        bool ok = now.has_value();
+        if (ok && *now < v) {
+            for (const QString& statement : stepStatements(v)) ok = ok && q.exec(statement);
+            ok = ok && q.exec(QStringLiteral("PRAGMA user_version = %1").arg(v));
+        }
+        ok = ok && q.exec(QStringLiteral("COMMIT"));
+        if (!ok) {
+            q.exec(QStringLiteral("ROLLBACK"));
             return QStringLiteral("无法升级资料文件（第 %1 步）").arg(v);
         }
     }
