@@ -343,9 +343,11 @@ int main(int argc, char** argv) {
             chinese << QStringLiteral("第%1个词").arg(i + 1);
             clipWords.addEntry("Voz", "Voz第1组", {0, spanish.back(), "n.", chinese.back()});
         }
-        // Only these entries: the imported ones would keep the maker busy for hours.
+        // Only these entries: the imported ones would keep the maker busy for hours. (A wait for
+        // the menu worker may have run it here and closed this thread's connections.)
+        user = Databases::instance().database("User_Data");
         QSqlQuery(user).exec(
-            "insert into WordClip (ID, Spanish, Chinese) select ID, DanCi, CiYi "
+            "insert or replace into WordClip (ID, Spanish, Chinese) select ID, DanCi, CiYi "
             "from TB_Word where Unit <> 'Voz'");
         UserClipMaker maker("User_Data", kKeys);
         const double makeMs = timedMs([&] {
