@@ -39,6 +39,8 @@ bool BookLesson::load(MenuKind kind, const QString& lesson, const StoreKeys::Fie
                                      "Order by rowid"));
     q.addBindValue(lesson);
     if (!q.exec()) return false;
+    clips_ = ClipSource::ofBook(bookAlias(kind),
+                                words ? QStringLiteral("TB_Word") : QStringLiteral("TB_Sentence"));
     using StoreKeys::Field;
     while (q.next()) {
         rows_.push_back(q.value(0).toLongLong());
@@ -64,15 +66,9 @@ void BookLesson::shuffle() {
 }
 
 std::optional<QByteArray> BookLesson::clip(int item, Voice voice) {
-    if (item < 0 || item >= int(rows_.size())) return QByteArray();
-    const QString field =
-        voice == Voice::Spanish ? QStringLiteral("Sound_Vq") : QStringLiteral("Sound_Chi");
-    const QString table =
-        kind_ == MenuKind::Word ? QStringLiteral("TB_Word") : QStringLiteral("TB_Sentence");
-    QSqlQuery q(Databases::instance().database(bookAlias(kind_)));
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("select %1 From %2 Where rowid=?").arg(field, table));
-    q.addBindValue(rows_[size_t(item)]);
-    if (!q.exec() || !q.next()) return QByteArray();
-    return q.value(0).toByteArray();
+    if (item < 0 || item >= int(rows_.size()) || !clips_) return QByteArray();
+    return clips_
+        ->fetch(voice == Voice::Spanish ? QStringLiteral("Sound_Vq") : QStringLiteral("Sound_Chi"),
+                rows_[size_t(item)])
+        .toByteArray();
 }

@@ -2,9 +2,11 @@
 
 #include "components/LessonNames.h"
 #include "components/ListeningJob.h"
+#include "store/ClipSource.h"
 #include "store/StoreKeys.h"
 
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 // A lesson read straight from the book bound to "Word_Data" or "Sentence_Data", for runs that
@@ -26,6 +28,7 @@ class BookLesson : public ClipFeed {
 
   private:
     MenuKind kind_ = MenuKind::Word;
+    std::shared_ptr<const ClipSource> clips_;
     std::vector<qint64> rows_;
     std::vector<ListeningItem> items_;
 };

@@ -7,6 +7,7 @@ class Recorder;
 class Settings;
 class ShellHost;
 class ShellState;
+class UserClipMaker;
 namespace review {
 class ReviewSink;
 }
@@ -23,4 +24,6 @@ struct FrameContext {
     ShellHost& host;
     // Where judged verdicts go for the daily review; none in contexts that do not schedule.
     review::ReviewSink* review = nullptr;
+    // Says the learner's new and changed entries; none in contexts that make no clips.
+    UserClipMaker* userClips = nullptr;
 };

@@ -70,9 +70,7 @@ int load(WorkingTable& table, const QString& lesson, bool random, Variant varian
     }
     const int total = static_cast<int>(found.size());
     table.appendRows(inStudyOrder(std::move(found), random),
-                     std::make_shared<const ClipSource>(
-                         QStringLiteral("Word_Data"), QStringLiteral("TB_Word"),
-                         QStringList{QStringLiteral("Sound_Vq"), QStringLiteral("Sound_Chi")}),
+                     ClipSource::ofBook(QStringLiteral("Word_Data"), QStringLiteral("TB_Word")),
                      std::make_shared<const SealedTexts>(
                          std::vector<std::pair<QString, StoreKeys::Field>>{
                              {QStringLiteral("DanCi"), StoreKeys::Field::DanCi},

@@ -86,9 +86,7 @@ int load(WorkingTable& table, Content content, const QString& lesson, bool rando
     }
     const int total = static_cast<int>(found.size());
     table.appendRows(inStudyOrder(std::move(found), random),
-                     std::make_shared<const ClipSource>(
-                         bookAlias(content), sourceTable,
-                         QStringList{QStringLiteral("Sound_Vq"), QStringLiteral("Sound_Chi")}));
+                     ClipSource::ofBook(bookAlias(content), sourceTable));
     return total;
 }
 

@@ -1,6 +1,7 @@
 #include "review/ReviewItems.h"
 
 #include "core/ProgramFolder.h"
+#include "store/ClipSource.h"
 #include "store/Databases.h"
 #include "store/StoreKeys.h"
 
@@ -60,10 +61,9 @@ std::optional<ReviewItem> ReviewItems::resolve(const CardKey& key) {
 }
 
 QByteArray ReviewItems::clip(const ReviewItem& item) const {
-    QSqlQuery q(Databases::instance().database(item.alias));
-    q.prepare(QStringLiteral("SELECT Sound_Vq FROM %1 WHERE rowid = :id").arg(item.table));
-    q.bindValue(QStringLiteral(":id"), item.rowid);
-    return q.exec() && q.next() ? q.value(0).toByteArray() : QByteArray();
+    const auto clips = ClipSource::ofBook(item.alias, item.table);
+    return clips ? clips->fetch(QStringLiteral("Sound_Vq"), item.rowid).toByteArray()
+                 : QByteArray();
 }
 
 }  // namespace review

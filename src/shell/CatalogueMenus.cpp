@@ -1,5 +1,7 @@
 #include "shell/CatalogueMenus.h"
 
+#include "widgets/ScrollingMenu.h"
+
 #include <QFontMetrics>
 #include <QtConcurrent>
 
@@ -35,6 +37,7 @@ QMenu* addSubMenu(QMenu* parent, int position, const QString& name, int group, b
     sub->menuAction()->setCheckable(checkable);
     sub->menuAction()->setChecked(checkable && checked);
     sub->setToolTipsVisible(true);
+    makeScrollable(sub);
     return sub;
 }
 
@@ -49,6 +52,7 @@ CatalogueMenus::CatalogueMenus(CurrentNames names, QObject* parent)
     word_->setObjectName(QStringLiteral("WordLibSelect_Menu"));
     sentence_->setObjectName(QStringLiteral("SentLibSelect_Menu"));
     userWord_->setObjectName(QStringLiteral("UserWordLibSelect_Menu"));
+    for (QMenu* m : {word_, sentence_, userWord_}) makeScrollable(m);
     word_->setProperty(kKind, int(MenuKind::Word));
     sentence_->setProperty(kKind, int(MenuKind::Sentence));
     for (MenuKind kind : {MenuKind::Word, MenuKind::Sentence}) {
@@ -178,17 +182,23 @@ void CatalogueMenus::graftLessonMenu(MenuKind kind) {
 
 void CatalogueMenus::rebuildUserWordMenu() {
     userBuilding_ = true;
+    qDeleteAll(userWord_->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
     userWord_->clear();
     const QList<CatalogueUnit> units = Catalogue::readUserWordLibrary();
     for (int u = 0; u < units.size(); ++u) {
         QMenu* unitMenu = addSubMenu(userWord_, u + 1, units[u].name, 1, false, false);
-        for (int g = 0; g < units[u].lessons.size(); ++g) {
-            QAction* item = addItem(unitMenu, g + 1, units[u].lessons[g], 2);
-            item->setCheckable(false);
-            const QString unit = units[u].name, group = units[u].lessons[g];
-            connect(item, &QAction::triggered, this,
-                    [this, unit, group] { emit userGroupPicked(unit, group); });
-        }
+        // A unit's groups are made when it opens: a unit may hold thousands of them.
+        connect(unitMenu, &QMenu::aboutToShow, this, [this, unitMenu, unit = units[u]] {
+            if (!unitMenu->isEmpty()) return;
+            for (int g = 0; g < unit.lessons.size(); ++g) {
+                QAction* item = addItem(unitMenu, g + 1, unit.lessons[g], 2);
+                item->setCheckable(false);
+                connect(item, &QAction::triggered, this,
+                        [this, name = unit.name, group = unit.lessons[g]] {
+                            emit userGroupPicked(name, group);
+                        });
+            }
+        });
     }
     if (userWordHost_) {
         const QList<QAction*> items = userWordHost_->actions();

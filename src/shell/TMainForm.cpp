@@ -5,6 +5,7 @@
 #include "components/ClipRoutine.h"
 #include "components/FullScreenHost.h"
 #include "components/ShellState.h"
+#include "components/UserClipMaker.h"
 #include "core/Clock.h"
 #include "core/Dialogs.h"
 #include "core/ProgramFolder.h"
@@ -120,6 +121,9 @@ TMainForm::TMainForm(TAboutForm& hub, QWidget* parent)
           this)),
       userWordMenu_(new QMenu(this)) {
     setObjectName(QStringLiteral("MainForm"));
+    userClips_ = std::make_unique<UserClipMaker>(QStringLiteral("User_Data"),
+                                                 StoreKeys::FieldKeys::from(hub.settings()));
+    context_.userClips = userClips_.get();
     // The lesson databases are bound here and opened when first used.
     auto& db = Databases::instance();
     db.bind("Foreign_Voice", "data\\VoiceDB.dat", Databases::Access::ReadOnly);
@@ -242,9 +246,17 @@ void TMainForm::buildStatusBar() {
         w->setFixedWidth(width);
         bar->addWidget(w);
     };
-    auto* welcome = new QLabel(QStringLiteral("欢迎使用Vocalo西班牙语学习软件"));
+    const QString greeting = QStringLiteral("欢迎使用Vocalo西班牙语学习软件");
+    auto* welcome = new QLabel(greeting);
     welcome->setObjectName(QStringLiteral("StatusWelcome"));
     panel(welcome, 210);
+    // While the learner's entries are being said, the greeting gives way to how far it got.
+    connect(userClips_.get(), &UserClipMaker::progress, welcome,
+            [welcome, greeting](int done, int total) {
+                welcome->setText(
+                    total > 0 ? QStringLiteral("正在生成用户词句语音：%1/%2").arg(done).arg(total)
+                              : greeting);
+            });
 
     auto* skins = new QWidget;
     auto* skinRow = new QHBoxLayout(skins);
@@ -585,6 +597,7 @@ void TMainForm::showSettings() {
 }
 
 void TMainForm::releaseUserLibrary() {
+    userClips_->stop();
     catalogue_->waitForWorkers();
     reviewDue_->wait();
     if (mini_) mini_->releaseDatabases();
@@ -606,6 +619,7 @@ void TMainForm::Restore_SpeedButtonClick() {
     FirstPage_SpeedButtonClick();
     backups_->restore();
     reviewDue_->refresh();
+    userClips_->wake();
 }
 
 // ---- window life ---------------------------------------------------------------------------
@@ -631,6 +645,8 @@ void TMainForm::showEvent(QShowEvent* event) {
     tipWanted_ = tips > 0;
     if (tipWanted_) settings.writeInteger("SystemSet", "FirstPageTS", tips - 1);
     hub_.state().loadTempo(settings);
+    // Entries saved before their clips were made (or by an older version) are said now.
+    userClips_->wake();
     if (settings.readBool("SystemSet", "FirstRun", true)) {
         openHelp();
         settings.writeBool("SystemSet", "FirstRun", false);
@@ -655,6 +671,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         {QStringLiteral("提示"), QStringLiteral("确认要退出『Vocalo西班牙语』吗？"),
          Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, false});
     if (answer != Dialogs::Yes) return;
+    userClips_->stop();
     catalogue_->waitForWorkers();
     catalogue_->detachGrafts();
     closeFrame(previous_);
@@ -680,6 +697,7 @@ void TMainForm::onUserGroupPicked(const QString& unit, const QString& group) {
     WorkingTable* table = current_->wordTable();
     if (!table) return;
     if (saveWordToUserLibrary(*table, unit, group, StoreKeys::FieldKeys::from(hub_.settings()))) {
+        userClips_->wake();
         const QString ok = ProgramFolder::path(QStringLiteral("ok.wav"));
         Player& player = hub_.SoundPlay();
         if (player.loadFile(1, ok)) player.play(1);

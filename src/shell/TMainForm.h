@@ -25,6 +25,7 @@ class TAboutForm;
 class TFullScreenForm;
 class TMiniForm;
 class TSystemSetForm;
+class UserClipMaker;
 class UserDataBackup;
 class ReviewDueCount;
 namespace review {
@@ -147,4 +148,5 @@ class TMainForm : public QMainWindow, public ShellHost {
     std::unique_ptr<TMiniForm> mini_;
     TSystemSetForm* settingsForm_ = nullptr;
     std::unique_ptr<UserDataBackup> backups_;
+    std::unique_ptr<UserClipMaker> userClips_;
 };

@@ -2,10 +2,12 @@
 
 #include "core/ProgramFolder.h"
 #include "store/Databases.h"
+#include "store/UserSchema.h"
 
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 
@@ -20,6 +22,20 @@ ClipSource::ClipSource(QString alias, QString table, QStringList fields)
       file_(Databases::instance().relativePath(alias_)),
       table_(std::move(table)),
       fields_(std::move(fields)) {}
+
+std::shared_ptr<const ClipSource> ClipSource::ofBook(const QString& alias,
+                                                     const QString& entryTable) {
+    const QStringList fields{QStringLiteral("Sound_Vq"), QStringLiteral("Sound_Chi")};
+    QSqlDatabase db = Databases::instance().database(alias);
+    if (!db.isOpen()) return nullptr;
+    if (db.record(entryTable).contains(fields[0]))
+        return std::make_shared<const ClipSource>(alias, entryTable, fields);
+    // The entry's ID is its rowid, and the clip row's too.
+    const QString clips = UserSchema::clipTable(entryTable);
+    if (!clips.isEmpty() && db.record(clips).contains(fields[0]))
+        return std::make_shared<const ClipSource>(alias, clips, fields);
+    return nullptr;
+}
 
 QString ClipSource::connectionAlias() const {
     Databases& databases = Databases::instance();

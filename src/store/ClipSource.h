@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 
 // Where the clips of rows loaded without them live: a table of the database file an alias named
 // when the rows were loaded, each row found by its rowid. A lesson's text is copied at load; a
@@ -12,6 +13,12 @@ class ClipSource {
     // Records the file alias is bound to now: if the alias later names another book, the rows
     // still read the file they came from.
     ClipSource(QString alias, QString table, QStringList fields);
+
+    // The clips (Sound_Vq, Sound_Chi) of the rows of a book's entry table (TB_Word,
+    // TB_Sentence): in the table itself in the course's books; for the learner's library bound
+    // as a book, in its clip table under the entry's ID. None when the file has neither.
+    static std::shared_ptr<const ClipSource> ofBook(const QString& alias,
+                                                    const QString& entryTable);
 
     const QString& alias() const { return alias_; }
     const QStringList& fields() const { return fields_; }

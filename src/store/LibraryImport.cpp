@@ -93,10 +93,14 @@ ImportResult run(const QString& alias, const LibraryKind& kind, const StoreKeys:
     const QVector<QStringList> entries = entryRows(rows, plan, &result.skipped);
     const int total = int(entries.size());
     QSqlDatabase db = Databases::instance().database(alias);
-    if (!db.isOpen() || !db.transaction()) {
-        result.error = db.lastError().text();
+    // The write lock first: the transaction reads before it writes, and a read lock cannot
+    // wait for the clip maker's write to end without risking a deadlock the engine refuses.
+    QSqlQuery begin(db);
+    if (!db.isOpen() || !begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        result.error = db.isOpen() ? begin.lastError().text() : db.lastError().text();
         return result;
     }
+    begin.finish();
     const auto fail = [&](const QString& error) {
         db.rollback();
         result.error = error;

@@ -49,28 +49,20 @@ bool run(QSqlDatabase& db, const QString& sql, std::initializer_list<QVariant> v
 }  // namespace
 
 const LibraryKind& LibraryKind::words() {
-    static const LibraryKind kind{QStringLiteral("用户词库"),
-                                  QStringLiteral("TB_cUnit"),
-                                  QStringLiteral("TB_cLesson"),
-                                  QStringLiteral("TB_Word"),
-                                  QStringLiteral("DanCi"),
-                                  QStringLiteral("CiYi"),
-                                  true,
-                                  StoreKeys::Field::DanCi,
-                                  StoreKeys::Field::CiYi};
+    static const LibraryKind kind{QStringLiteral("用户词库"),   QStringLiteral("TB_cUnit"),
+                                  QStringLiteral("TB_cLesson"), QStringLiteral("TB_Word"),
+                                  QStringLiteral("WordClip"),   QStringLiteral("DanCi"),
+                                  QStringLiteral("CiYi"),       true,
+                                  StoreKeys::Field::DanCi,      StoreKeys::Field::CiYi};
     return kind;
 }
 
 const LibraryKind& LibraryKind::sentences() {
-    static const LibraryKind kind{QStringLiteral("用户句子"),
-                                  QStringLiteral("TB_jUnit"),
-                                  QStringLiteral("TB_jLesson"),
-                                  QStringLiteral("TB_Sentence"),
-                                  QStringLiteral("JuZi"),
-                                  QStringLiteral("JuYi"),
-                                  false,
-                                  StoreKeys::Field::JuZi,
-                                  StoreKeys::Field::JuYi};
+    static const LibraryKind kind{QStringLiteral("用户句子"),     QStringLiteral("TB_jUnit"),
+                                  QStringLiteral("TB_jLesson"),   QStringLiteral("TB_Sentence"),
+                                  QStringLiteral("SentenceClip"), QStringLiteral("JuZi"),
+                                  QStringLiteral("JuYi"),         false,
+                                  StoreKeys::Field::JuZi,         StoreKeys::Field::JuYi};
     return kind;
 }
 
@@ -197,6 +189,10 @@ bool UserLibrary::deleteUnit(const QString& unit) {
     Transaction t(alias_);
     if (!t.isActive()) return false;
     const bool ok =
+        run(t.db(),
+            "delete from " + kind_.clipTable + " Where ID in (select ID From " + kind_.entryTable +
+                " Where Unit=?)",
+            {unit}, &error_) &&
         run(t.db(), "delete from " + kind_.entryTable + " Where Unit=?", {unit}, &error_) &&
         run(t.db(), "delete from " + kind_.groupTable + " Where Unit=?", {unit}, &error_) &&
         run(t.db(), "delete from " + kind_.unitTable + " Where Unit=?", {unit}, &error_);
@@ -234,6 +230,10 @@ bool UserLibrary::deleteGroup(const QString& unit, const QString& fullName, bool
     Transaction t(alias_);
     if (!t.isActive()) return false;
     bool ok =
+        run(t.db(),
+            "delete from " + kind_.clipTable + " Where ID in (select ID From " + kind_.entryTable +
+                " Where Lesson=?)",
+            {fullName}, &error_) &&
         run(t.db(), "delete from " + kind_.entryTable + " Where Lesson=?", {fullName}, &error_);
     if (ok && !last)
         ok = run(t.db(), "delete from " + kind_.groupTable + " Where Lesson=? and Unit=?",
@@ -276,28 +276,41 @@ qint64 UserLibrary::addEntry(const QString& unit, const QString& group, const Li
 
 bool UserLibrary::updateEntry(const QString& unit, const QString& group,
                               const LibraryEntry& entry) {
-    QSqlDatabase db = Databases::instance().database(alias_);
+    Transaction t(alias_);
+    if (!t.isActive()) return false;
+    const QString text = encipherText(entry.text), meaning = encipherMeaning(entry.meaning);
     QSqlQuery q;
     const bool ok =
         kind_.partOfSpeech
-            ? run(db,
+            ? run(t.db(),
                   "update " + kind_.entryTable +
                       " set DanCi=?, CiXing=?, CiYi=?, Book=?, Unit=?, Lesson=? Where ID=?",
-                  {encipherText(entry.text), entry.partOfSpeech, encipherMeaning(entry.meaning),
-                   kind_.book, unit, group, entry.id},
-                  &error_, &q)
-            : run(db,
+                  {text, entry.partOfSpeech, meaning, kind_.book, unit, group, entry.id}, &error_,
+                  &q)
+            : run(t.db(),
                   "update " + kind_.entryTable +
                       " set JuZi=?, JuYi=?, Book=?, Unit=?, Lesson=? Where ID=?",
-                  {encipherText(entry.text), encipherMeaning(entry.meaning), kind_.book, unit,
-                   group, entry.id},
-                  &error_, &q);
-    return ok && q.numRowsAffected() == 1;
+                  {text, meaning, kind_.book, unit, group, entry.id}, &error_, &q);
+    if (!ok || q.numRowsAffected() != 1) return false;
+    // A clip of the old text must not speak for the new one: it goes now and is made again.
+    const bool cleared =
+        run(t.db(),
+            "update " + kind_.clipTable +
+                " set Spanish=NULL, Sound_Vq=NULL Where ID=? and Spanish IS NOT ?",
+            {entry.id, text}, &error_) &&
+        run(t.db(),
+            "update " + kind_.clipTable +
+                " set Chinese=NULL, Sound_Chi=NULL Where ID=? and Chinese IS NOT ?",
+            {entry.id, meaning}, &error_);
+    return cleared && t.commit();
 }
 
 bool UserLibrary::deleteEntry(qint64 id) {
-    QSqlDatabase db = Databases::instance().database(alias_);
-    return run(db, "delete from " + kind_.entryTable + " Where ID=?", {id}, &error_);
+    Transaction t(alias_);
+    if (!t.isActive()) return false;
+    const bool ok = run(t.db(), "delete from " + kind_.clipTable + " Where ID=?", {id}, &error_) &&
+                    run(t.db(), "delete from " + kind_.entryTable + " Where ID=?", {id}, &error_);
+    return ok && t.commit();
 }
 
 QString unstorableCharacters(const QString& text, CodePage page) {

@@ -13,6 +13,7 @@ struct LibraryKind {
     QString unitTable;     // TB_cUnit / TB_jUnit
     QString groupTable;    // TB_cLesson / TB_jLesson
     QString entryTable;    // TB_Word / TB_Sentence
+    QString clipTable;     // WordClip / SentenceClip: the entries' clips by ID
     QString textField;     // DanCi / JuZi (Spanish, code page 1252)
     QString meaningField;  // CiYi / JuYi (Chinese)
     bool partOfSpeech;     // CiXing kept in clear (words only)

@@ -43,12 +43,25 @@ QStringList stepStatements(int version) {
                 "CREATE INDEX ReviewCard_DueOrder ON ReviewCard (Due, State, Stability, "
                 "LastReview)",
             };
+        case 4:
+            // The learner's entries are said by the course's voices: one row per entry, by its
+            // ID, with the stored texts each clip was made from, so a changed text is known to
+            // need its clip made again. A group is found by its full name: with the indexes a
+            // group of a library of any size opens at the cost of its own rows.
+            return {
+                "CREATE TABLE WordClip (ID INTEGER PRIMARY KEY, Spanish TEXT, Chinese TEXT, "
+                "Sound_Vq BLOB, Sound_Chi BLOB)",
+                "CREATE TABLE SentenceClip (ID INTEGER PRIMARY KEY, Spanish TEXT, Chinese TEXT, "
+                "Sound_Vq BLOB, Sound_Chi BLOB)",
+                "CREATE INDEX TB_Word_Lesson ON TB_Word (Lesson)",
+                "CREATE INDEX TB_Sentence_Lesson ON TB_Sentence (Lesson)",
+            };
         default:
             return {};
     }
 }
 
-constexpr int kCurrent = 3;
+constexpr int kCurrent = 4;
 
 std::optional<int> scalarInt(QSqlDatabase& db, const QString& sql) {
     QSqlQuery q(db);
@@ -68,6 +81,14 @@ QStringList step(int version) {
     return stepStatements(version);
 }
 
+QString clipTable(const QString& entryTable) {
+    if (entryTable.compare(QLatin1String("TB_Word"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("WordClip");
+    if (entryTable.compare(QLatin1String("TB_Sentence"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("SentenceClip");
+    return {};
+}
+
 std::optional<int> versionOf(QSqlDatabase& db) {
     const std::optional<int> stored = scalarInt(db, QStringLiteral("PRAGMA user_version"));
     if (!stored) return std::nullopt;
@@ -85,14 +106,20 @@ std::optional<QString> upgrade(QSqlDatabase& db) {
     if (*version > kCurrent)
         return QStringLiteral("资料文件来自更新版本的程序（版本 %1），请先升级程序").arg(*version);
     for (int v = *version + 1; v <= kCurrent; ++v) {
-        if (!db.transaction()) return QStringLiteral("无法升级资料文件");
+        // Immediate: the program's other connections (workers open the library too) may be
+        // upgrading the same file right now; the step runs once, under the write lock, and a
+        // step another connection ran meanwhile is not run again.
         QSqlQuery q(db);
-        bool ok = true;
-        for (const QString& statement : stepStatements(v)) ok = ok && q.exec(statement);
-        ok = ok && q.exec(QStringLiteral("PRAGMA user_version = %1").arg(v));
-        q.finish();
-        if (!ok || !db.commit()) {
-            db.rollback();
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return QStringLiteral("无法升级资料文件");
+        const std::optional<int> now = versionOf(db);
+        bool ok = now.has_value();
+        if (ok && *now < v) {
+            for (const QString& statement : stepStatements(v)) ok = ok && q.exec(statement);
+            ok = ok && q.exec(QStringLiteral("PRAGMA user_version = %1").arg(v));
+        }
+        ok = ok && q.exec(QStringLiteral("COMMIT"));
+        if (!ok) {
+            q.exec(QStringLiteral("ROLLBACK"));
             return QStringLiteral("无法升级资料文件（第 %1 步）").arg(v);
         }
     }

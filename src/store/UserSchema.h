@@ -23,4 +23,8 @@ std::optional<QString> upgrade(QSqlDatabase& db);
 // The statements of one step (1 … currentVersion()).
 QStringList step(int version);
 
+// The table holding the clips of an entry table's rows (TB_Word, TB_Sentence), by their ID;
+// empty for other tables.
+QString clipTable(const QString& entryTable);
+
 }  // namespace UserSchema

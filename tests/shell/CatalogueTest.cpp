@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QFontMetrics>
+#include <QStyle>
 
 namespace {
 
@@ -67,6 +68,9 @@ TEST_F(CatalogueTest, WordMenuListsCatalogueAndUserLibraryWithMarks) {
     // The user library's units and groups come from the learner's database.
     QMenu* userUnits = subMenu(word, 1);
     EXPECT_EQ(captions(userUnits), QStringList{"1.我的单元"});
+    // A learner's unit may hold thousands of groups: its menu scrolls instead of growing columns.
+    for (QMenu* m : {word, userUnits, subMenu(userUnits, 0)})
+        EXPECT_TRUE(m->style()->styleHint(QStyle::SH_Menu_Scrollable, nullptr, m));
     EXPECT_EQ(captions(subMenu(userUnits, 0)),
               (QStringList{"1.我的单元第一组", "2.我的单元第二组"}));
     // A book without units still has its (empty) sub-menu.
@@ -78,7 +82,7 @@ TEST_F(CatalogueTest, WordMenuListsCatalogueAndUserLibraryWithMarks) {
     ASSERT_NE(saveTo, nullptr);
     QAction* unit = saveTo->actions()[0];
     EXPECT_FALSE(unit->isCheckable());
-    QAction* group = unit->menu()->actions()[0];
+    QAction* group = subMenu(saveTo, 0)->actions()[0];
     EXPECT_FALSE(group->isCheckable());
     group->trigger();
     EXPECT_FALSE(group->isChecked());
@@ -100,6 +104,7 @@ TEST_F(CatalogueTest, LongUserNamesAreShortenedInTheMenus) {
     ASSERT_NE(unit, nullptr);
     EXPECT_TRUE(unit->text().contains(QChar(0x2026))) << unit->text().toStdString();
     EXPECT_LE(QFontMetrics(saveTo->font()).horizontalAdvance(unit->text()), 420);
+    emit unit->menu()->aboutToShow();
     const QAction* group = unit->menu()->actions().value(0);
     ASSERT_NE(group, nullptr);
     EXPECT_TRUE(group->text().endsWith("第1组")) << group->text().toStdString();

@@ -4,6 +4,7 @@
 #include "CourseModel.h"
 #include "Diagnostics.h"
 #include "SpeechSource.h"
+#include "audio/SpeechClip.h"
 
 #include <QHash>
 #include <QString>
@@ -22,14 +23,12 @@ struct ClipRequest {
     SourceRef ref;     // the source line, for messages
 };
 
-// The clip format of the course: 44.1 kHz stereo MP3 at 128 kbit/s; synthesized speech gets
-// 80 ms of silence before it, so that no player clips the onset or clicks, and 150 ms after
-// it, so that no ending is cut off.
-inline constexpr int kClipRate = 44100;
-inline constexpr int kClipChannels = 2;
-inline constexpr int kClipKbps = 128;
-inline constexpr int kClipLeadMs = 80;
-inline constexpr int kClipTailMs = 150;
+// The clip format of the course (audio/SpeechClip.h), shared with the learner's own clips.
+using speech::kClipChannels;
+using speech::kClipKbps;
+using speech::kClipLeadMs;
+using speech::kClipRate;
+using speech::kClipTailMs;
 
 // Turns clip requests into MP3 bytes through the cache. make() computes every missing clip
 // with a pool of worker threads, one per core by default (each synthesis runs in a child
@@ -65,13 +64,7 @@ class ClipMaker {
     std::atomic<int> synthesized_{0};
 };
 
-// Speech as it is stored: padded with kClipLeadMs and kClipTailMs of silence and encoded as a
-// course MP3.
-QByteArray encodeSpeech(const Pcm& speech);
-
-// Doubles the sample rate (espeak-ng's 22050 Hz to the clips' 44100 Hz) with a windowed-sinc
-// half-band filter. The encoder resamples any rate itself, but at about twice the cost of
-// the whole encoding; this exact factor of two is cheap.
-Pcm upsampleTwice(const Pcm& in);
+using speech::encodeSpeech;
+using speech::upsampleTwice;
 
 }  // namespace coursegen

@@ -1,6 +1,7 @@
 #include "SpeechServer.h"
 
 #include "audio/Speech.h"
+#include "audio/SpeechClip.h"
 
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -11,9 +12,6 @@
 namespace coursegen::speechserver {
 namespace {
 
-// Learners hear the Spanish a little slower than espeak-ng's normal rate.
-constexpr int kSpanishTempo = -10;
-constexpr int kChineseTempo = 0;
 // The other speaker of a dialogue: espeak-ng's female variant of the same voices.
 constexpr const char* kSpanishSecondVoice = "es+f3";
 constexpr const char* kChineseSecondVoice = "cmn-latn-pinyin+f3";
@@ -91,7 +89,7 @@ const char* voiceName(Voice voice) {
 }
 
 int tempoOf(Voice voice) {
-    return isChinese(voice) ? kChineseTempo : kSpanishTempo;
+    return isChinese(voice) ? speech::kChineseClipTempo : speech::kSpanishClipTempo;
 }
 
 std::optional<Voice> voiceNamed(const char* name) {

@@ -9,34 +9,9 @@ bool isSpokenColumn(const QString& column) {
     return column.startsWith(kSpanishSpokenPrefix) || column.startsWith(kChineseSpokenPrefix);
 }
 
-QString withoutNotes(const QString& text) {
-    static const QRegularExpression note(QStringLiteral(R"(（[^（）]*）|\([^()]*\))"));
-    QString out = text;
-    // Notes may nest: strip from the inside out.
-    for (QString before; before != out;) {
-        before = out;
-        out.remove(note);
-    }
-    return out;
-}
-
-QString speakableChinese(const QString& meaning) {
-    static const QRegularExpression latin(
-        QStringLiteral(R"([¡¿]?\p{Latin}+(?:[\s'’\-]+\p{Latin}+)*[!?.]?)"));
-    static const QRegularExpression leftover(QStringLiteral(R"([\s\-/'’":]+)"));
-    static const QRegularExpression doubled(QStringLiteral("([；，、：])[；，、：]+"));
-    static const QRegularExpression edges(QStringLiteral("^[；，、：]+|[；，、：]+$"));
-    QString text = withoutNotes(meaning);
-    text.remove(latin);
-    text.remove(leftover);
-    text.replace(doubled, QStringLiteral("\\1"));
-    text.remove(edges);
-    return text;
-}
-
 QString textToSay(Voice voice, const QString& shown, const QString& spoken) {
     if (!spoken.isEmpty()) return spoken;
-    return isChinese(voice) ? speakableChinese(shown) : shown;
+    return speech::shownTextToSay(isChinese(voice), shown);
 }
 
 const QString& polyphonicCharacters() {

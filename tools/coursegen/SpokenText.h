@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SpeechSource.h"
+#include "audio/SpokenText.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,12 +17,9 @@ inline const QString kChineseSpokenPrefix = QStringLiteral("zh=");
 // "es=…" or "zh=…".
 bool isSpokenColumn(const QString& column);
 
-// The text without its （…）/(…) notes, nested ones too.
-QString withoutNotes(const QString& text);
-
-// The meaning without （…）/(…) notes and Latin-letter fragments, with the punctuation those
-// leave behind tidied.
-QString speakableChinese(const QString& meaning);
+// The program says the learner's own entries by the same rules.
+using speech::speakableChinese;
+using speech::withoutNotes;
 
 // What the clip of a shown text says: its spoken form when given, else the text itself
 // (Chinese made speakable).

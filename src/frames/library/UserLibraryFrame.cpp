@@ -1,5 +1,6 @@
 #include "frames/library/UserLibraryFrame.h"
 
+#include "components/UserClipMaker.h"
 #include "core/Dialogs.h"
 #include "frames/library/LibraryEntryModel.h"
 #include "frames/library/LibraryImportDialog.h"
@@ -361,7 +362,10 @@ void UserLibraryFrame::openImport(bool intoGroup) {
     LibraryImportDialog* dialog = createImportDialog(intoGroup);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setTarget(currentUnit(), intoGroup ? currentGroup() : QString());
-    connect(dialog, &LibraryImportDialog::imported, this, [this] { Timer2.start(); });
+    connect(dialog, &LibraryImportDialog::imported, this, [this] {
+        Timer2.start();
+        wakeClipMaker();
+    });
     importDialog_ = dialog;
     // Centred over the work area the frame fills.
     dialog->adjustSize();
@@ -573,6 +577,7 @@ void UserLibraryFrame::sBitBtn4Click() {
         saved = library_.updateEntry(unit, group, entry) ? entry.id : 0;
     }
     if (saved == 0) return showFailure();
+    wakeClipMaker();
     setEntryMode(false);
     model->setEntries(library_.entries(group));
     int row = 0;
@@ -580,6 +585,10 @@ void UserLibraryFrame::sBitBtn4Click() {
         if (model->entry(i)->id == saved) row = i;
     selectEntry(row);
     sBitBtn1->setFocus();
+}
+
+void UserLibraryFrame::wakeClipMaker() {
+    if (context_.userClips) context_.userClips->wake();
 }
 
 void UserLibraryFrame::sBitBtn5Click() {

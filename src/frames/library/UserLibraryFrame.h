@@ -99,6 +99,8 @@ class UserLibraryFrame : public StudyFrame {
     // Refuses texts the stored code pages cannot hold; true when the texts can be saved.
     bool storable(const LibraryEntry& entry);
     void openImport(bool intoGroup);
+    // New and changed entries get their clips on the clip maker's thread.
+    void wakeClipMaker();
 
     UserLibrary library_;
     LibraryTexts texts_;

@@ -8,7 +8,6 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <memory>
 
 namespace SentenceLesson {
@@ -80,12 +79,7 @@ int load(WorkingTable& table, const QString& lesson, bool random, const StoreKey
     }
     const int total = static_cast<int>(found.size());
     if (alternatives) loadAlternatives(db, lesson, keys, *alternatives);
-    // The user sentence library has no clip fields: its rows are stored as they are.
-    std::shared_ptr<const ClipSource> clips;
-    if (db.record(kTable).contains(QStringLiteral("Sound_Vq")))
-        clips = std::make_shared<const ClipSource>(
-            kAlias, kTable, QStringList{QStringLiteral("Sound_Vq"), QStringLiteral("Sound_Chi")});
-    table.appendRows(inStudyOrder(std::move(found), random), clips);
+    table.appendRows(inStudyOrder(std::move(found), random), ClipSource::ofBook(kAlias, kTable));
     return total;
 }
 
