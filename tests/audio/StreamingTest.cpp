@@ -151,16 +151,16 @@ TEST(StreamingRunning, ClipPlaysWholeWhileItIsStillDecoding) {
     AudioEngine engine(std::make_unique<NullBackend>(options));
     Player player(engine);
     int ends = 0;
-    QObject::connect(&player, &Player::finished, [&](int) { ++ends; });
+    qint64 position = 0;  // what the voice had played when it ended
+    QObject::connect(&player, &Player::finished, [&](int) {
+        ++ends;
+        position = engine.voicePositionMs(3);
+    });
     ASSERT_TRUE(player.loadMemory(3, mp3Of(tone(30000, 500))));
     player.play(3);
     QElapsedTimer clock;
     clock.start();
-    qint64 position = 0;
-    while (ends == 0 && clock.elapsed() < 30000) {
-        QCoreApplication::processEvents();
-        position = std::max(position, player.positionMs(3));
-    }
+    while (ends == 0 && clock.elapsed() < 30000) QCoreApplication::processEvents();
     EXPECT_EQ(ends, 1);
     EXPECT_NEAR(double(position), 30000.0, 100.0);
 }
