@@ -1,4 +1,5 @@
 #include "DeckBuilder.h"
+#include "SheetGrid.h"
 #include "store/sheets/DeckReader.h"
 #include "store/sheets/SheetReadProcess.h"
 #include "support/TempProgramFolder.h"
@@ -22,17 +23,6 @@ Deck sampleDeck() {
         {1001, {"adiós", "<div>再见</div><div>回头见</div>"}},
     };
     return deck;
-}
-
-QVector<QStringList> grid(const SheetData& sheet) {
-    QVector<QStringList> rows(sheet.rowCount);
-    for (const SheetRow& row : sheet.rows)
-        for (const SheetCell& cell : row.cells) {
-            QStringList& texts = rows[row.index];
-            while (texts.size() <= cell.column) texts << QString();
-            texts[cell.column] = cell.text;
-        }
-    return rows;
 }
 
 TEST(DeckText, MarkupSoundsAndReferencesGo) {

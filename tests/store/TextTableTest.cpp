@@ -1,3 +1,4 @@
+#include "SheetGrid.h"
 #include "store/CodePage.h"
 #include "store/sheets/TextTableReader.h"
 #include "support/TempProgramFolder.h"
@@ -5,18 +6,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The sheet as rows of texts by column, empty rows and cells included.
-QVector<QStringList> grid(const SheetData& sheet) {
-    QVector<QStringList> rows(sheet.rowCount);
-    for (const SheetRow& row : sheet.rows)
-        for (const SheetCell& cell : row.cells) {
-            QStringList& texts = rows[row.index];
-            while (texts.size() <= cell.column) texts << QString();
-            texts[cell.column] = cell.text;
-        }
-    return rows;
-}
 
 SheetProblem readFile(const QString& path, SheetData& sheet, QStringList* names = nullptr) {
     SheetProblem problem = SheetProblem::None;
