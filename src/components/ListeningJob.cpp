@@ -59,8 +59,11 @@ ListeningOutcome ListeningJob::run(const std::atomic<bool>& cancel,
     for (int i = 0; i < int(items_.size()); ++i) {
         if (cancel.load()) return finish(End::Stopped);
         if (onItem) onItem(i);
+        // Each voice's clip is read once per item, however often it is repeated.
+        std::optional<QByteArray> spanish, chinese;
         for (const Voice voice : voices) {
-            const std::optional<QByteArray> clip = feed_.clip(i, voice);
+            std::optional<QByteArray>& clip = voice == Voice::Spanish ? spanish : chinese;
+            if (!clip) clip = feed_.clip(i, voice);
             if (!clip || cancel.load()) return finish(End::Stopped);
             const qint64 start = out.positionMs();
             const Mp3Splicer::Result r = out.append(*clip, &cancel);

@@ -17,8 +17,9 @@ struct ListeningItem {
     QString chinese;
 };
 
-// Hands out the encoded clips of the items, on the thread that runs the job. nullopt means
-// the run is being given up (no clip will come); an empty array is a missing clip.
+// Hands out the encoded clips of the items, on the thread that runs the job, each once per item
+// and voice. nullopt means the run is being given up (no clip will come); an empty array is a
+// missing clip.
 class ClipFeed {
   public:
     virtual ~ClipFeed() = default;

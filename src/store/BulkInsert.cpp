@@ -1,18 +1,13 @@
 #include "store/BulkInsert.h"
 
+#include "store/Databases.h"
+
 #include <sqlite3.h>
-#include <QSqlDriver>
 
 namespace {
 
 QString quoted(const QString& name) {
     return '"' + QString(name).replace('"', QStringLiteral("\"\"")) + '"';
-}
-
-sqlite3* handleOf(const QSqlDatabase& db) {
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
 }
 
 // The same storage classes the Qt driver gives each value type.
@@ -42,7 +37,7 @@ int bind(sqlite3_stmt* statement, int index, const QVariant& value) {
 }  // namespace
 
 BulkInsert::BulkInsert(const QSqlDatabase& db, const QString& table, const QStringList& columns)
-    : db_(handleOf(db)) {
+    : db_(engineHandle(db)) {
     if (!db_) return;
     QStringList names, marks;
     for (const QString& column : columns) {

@@ -5,9 +5,9 @@
 #include "store/UserSchema.h"
 
 #include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -53,16 +53,43 @@ QVariant ClipSource::fetch(const QString& field, qint64 key) const {
     if (file_.isEmpty()) return {};
     const QString alias = connectionAlias();
     if (alias.isEmpty()) return {};
-    QSqlDatabase db = Databases::instance().database(alias);
-    if (!db.isOpen()) return {};
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    query.prepare(
-        QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(quoted(field), quoted(table_)));
-    query.addBindValue(key);
-    if (!query.exec()) {
-        reportDatabaseError(query.lastError().text());
+    // A lesson's clips are read one by one as they play or are exported: one statement per
+    // field, kept with the connection.
+    QString error;
+    sqlite3_stmt* statement = Databases::instance().statement(
+        alias, QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(quoted(field), quoted(table_)),
+        &error);
+    if (!statement) {
+        if (!error.isEmpty()) reportDatabaseError(error);
         return {};
     }
-    return query.next() ? query.value(0) : QVariant();
+    sqlite3_bind_int64(statement, 1, key);
+    QVariant value;
+    const int step = sqlite3_step(statement);
+    if (step == SQLITE_ROW) {
+        switch (sqlite3_column_type(statement, 0)) {
+            case SQLITE_INTEGER:
+                value = qint64(sqlite3_column_int64(statement, 0));
+                break;
+            case SQLITE_FLOAT:
+                value = sqlite3_column_double(statement, 0);
+                break;
+            case SQLITE_TEXT:
+                value = QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                    sqlite3_column_bytes(statement, 0));
+                break;
+            case SQLITE_BLOB:
+                value = QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, 0)),
+                                   sqlite3_column_bytes(statement, 0));
+                break;
+            default:
+                break;
+        }
+    } else if (step != SQLITE_DONE) {
+        error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement)));
+    }
+    sqlite3_reset(statement);
+    if (!error.isEmpty()) reportDatabaseError(error);
+    return value;
 }

@@ -12,8 +12,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QSqlDriver>
 #include <QUrl>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace {
@@ -95,10 +97,50 @@ bool replacedSinceOpened(const QString& connection) {
     return stampOf(it->path) != std::optional<FileStamp>(it->stamp);
 }
 
+// The statements kept on this thread's connections, by connection name and SQL. Each is
+// finalized before its connection closes: the engine keeps a connection with statements left
+// open, and it would go on reading the file it had.
+class KeptStatements {
+  public:
+    ~KeptStatements() {
+        for (const QString& connection : byConnection_.keys()) drop(connection);
+    }
+    sqlite3_stmt* find(const QString& connection, const QString& sql) const {
+        const auto it = byConnection_.constFind(connection);
+        return it == byConnection_.constEnd() ? nullptr : it->value(sql);
+    }
+    void keep(const QString& connection, const QString& sql, sqlite3_stmt* statement) {
+        byConnection_[connection].insert(sql, statement);
+    }
+    void drop(const QString& connection) {
+        const auto it = byConnection_.find(connection);
+        if (it == byConnection_.end()) return;
+        for (sqlite3_stmt* statement : std::as_const(*it)) sqlite3_finalize(statement);
+        byConnection_.erase(it);
+    }
+
+  private:
+    QHash<QString, QHash<QString, sqlite3_stmt*>> byConnection_;
+};
+thread_local KeptStatements t_statements;
+
+// Closes a connection of this thread; its statements go first.
+void closeConnection(const QString& name) {
+    t_statements.drop(name);
+    t_opened.remove(name);
+    QSqlDatabase::database(name, false).close();
+}
+
 }  // namespace
 
 void reportDatabaseError(const QString& text) {
     show(QStringLiteral("数据库出错：%1").arg(text));
+}
+
+sqlite3* engineHandle(const QSqlDatabase& db) {
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
 }
 
 Databases& Databases::instance() {
@@ -262,8 +304,7 @@ QSqlDatabase Databases::database(const QString& alias) {
     if (QSqlDatabase::contains(name)) {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         if (db.isOpen() && !replacedSinceOpened(name)) return db;
-        db.close();
-        t_opened.remove(name);
+        closeConnection(name);
     }
     if (keyOf(alias) == keyOf(kMemory)) {
         QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
@@ -301,11 +342,30 @@ QSqlDatabase Databases::database(const QString& alias) {
     return {};
 }
 
+sqlite3_stmt* Databases::statement(const QString& alias, const QString& sql, QString* error) {
+    const QSqlDatabase db = database(alias);
+    sqlite3* handle = db.isOpen() ? engineHandle(db) : nullptr;
+    if (!handle) {
+        if (error) *error = db.lastError().text();
+        return nullptr;
+    }
+    const QString name = connectionName(alias);
+    if (sqlite3_stmt* kept = t_statements.find(name, sql)) return kept;
+    sqlite3_stmt* prepared = nullptr;
+    if (sqlite3_prepare16_v3(handle, sql.utf16(), int(sql.size() * 2), SQLITE_PREPARE_PERSISTENT,
+                             &prepared, nullptr) != SQLITE_OK) {
+        if (error) *error = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_finalize(prepared);
+        return nullptr;
+    }
+    t_statements.keep(name, sql, prepared);
+    return prepared;
+}
+
 void Databases::release(const QString& alias) {
     const QString name = connectionName(alias);
-    t_opened.remove(name);
     if (!QSqlDatabase::contains(name)) return;
-    QSqlDatabase::database(name, false).close();
+    closeConnection(name);
     QSqlDatabase::removeDatabase(name);
 }
 
@@ -313,8 +373,7 @@ void Databases::releaseThread() {
     const QString suffix = connectionName(QString());
     for (const QString& name : QSqlDatabase::connectionNames()) {
         if (!name.endsWith(suffix)) continue;
-        t_opened.remove(name);
-        QSqlDatabase::database(name, false).close();
+        closeConnection(name);
         QSqlDatabase::removeDatabase(name);
     }
 }

@@ -7,6 +7,9 @@
 #include <QString>
 #include <optional>
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 // The registry of named databases: an alias ("Menu_Data", "Word_Data", …) is bound to a file
 // under the program folder and opened on first use. Each thread gets its own connection, so the
 // catalogue workers never share one with the GUI thread. "MEMORY" is always bound to an
@@ -36,6 +39,12 @@ class Databases {
     // reportFailure) and an invalid database is returned; a damaged progress store (Create) is
     // set aside as "<file>.bad" and made afresh instead, which is said once too.
     QSqlDatabase database(const QString& alias);
+
+    // A statement of the calling thread's connection of alias, prepared on first use and kept
+    // until that connection closes: a course file replaced since is opened afresh and the
+    // statement prepared again. Null when the connection cannot be opened or sql does not
+    // prepare (*error then says why). The caller resets it after use, so no read lock stays.
+    sqlite3_stmt* statement(const QString& alias, const QString& sql, QString* error = nullptr);
 
     // Tells the learner, once per file and run, that the alias's file failed: the file, what
     // is wrong in Chinese, what to do ("请重新安装" for the course, "可从备份恢复" for the
@@ -79,3 +88,7 @@ class Databases {
 
 // Shows a database error that belongs to no file (the in-memory working tables).
 void reportDatabaseError(const QString& text);
+
+// The engine's own handle of an open connection (Debian's Qt runs on the system SQLite); null
+// for none.
+sqlite3* engineHandle(const QSqlDatabase& db);
