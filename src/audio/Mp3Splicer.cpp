@@ -70,7 +70,23 @@ qint64 Mp3Splicer::positionMs() const {
 }
 
 bool Mp3Splicer::put(const char* bytes, qint64 count) {
-    if (count > 0 && file_->device().write(bytes, count) != count) writeFailed_ = true;
+    if (writeFailed_) return false;
+    // Blocks gather into large writes: a clip is a few kB, a system call costs as much as
+    // copying tens of kB.
+    if (qint64(pending_.size()) + count > kWriteBytes && !flush()) return false;
+    if (count >= kWriteBytes) {
+        if (file_->device().write(bytes, count) != count) writeFailed_ = true;
+    } else {
+        pending_.insert(pending_.end(), bytes, bytes + count);
+    }
+    return !writeFailed_;
+}
+
+bool Mp3Splicer::flush() {
+    const qint64 count = qint64(pending_.size());
+    if (!writeFailed_ && count > 0 && file_->device().write(pending_.data(), count) != count)
+        writeFailed_ = true;
+    pending_.clear();
     return !writeFailed_;
 }
 
@@ -185,8 +201,10 @@ Mp3Splicer::Result Mp3Splicer::reencode(const QByteArray& encoded,
 bool Mp3Splicer::close() {
     if (!file_) return false;
     QFile& out = file_->device();
+    flush();
     const QByteArray info = mp3frames::infoFrame(format_, frames_, out.size());
     if (!writeFailed_ && (!out.seek(0) || out.write(info) != info.size())) writeFailed_ = true;
+    pending_.clear();
     if (writeFailed_)
         file_->discard();
     else if (!file_->commit())
@@ -196,5 +214,6 @@ bool Mp3Splicer::close() {
 }
 
 void Mp3Splicer::discard() {
+    pending_.clear();
     file_.reset();
 }

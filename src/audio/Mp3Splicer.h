@@ -66,6 +66,7 @@ class Mp3Splicer {
                   const std::atomic<bool>* cancel);
     Result reencode(const QByteArray& encoded, const std::atomic<bool>* cancel);
     bool put(const char* bytes, qint64 count);
+    bool flush();
 
     Mp3Format format_;
     std::unique_ptr<AtomicFile> file_;
@@ -78,4 +79,6 @@ class Mp3Splicer {
     std::vector<float> block_;
     std::vector<float> mapped_;
     std::vector<unsigned char> mp3_;
+    std::vector<char> pending_;  // written bytes not yet handed to the file
+    static constexpr qint64 kWriteBytes = 256 << 10;
 };

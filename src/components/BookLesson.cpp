@@ -30,6 +30,7 @@ bool BookLesson::load(MenuKind kind, const QString& lesson, const StoreKeys::Fie
     kind_ = kind;
     rows_.clear();
     items_.clear();
+    rowItem_ = -1;
     const bool words = kind == MenuKind::Word;
     QSqlQuery q(Databases::instance().database(bookAlias(kind)));
     q.setForwardOnly(true);
@@ -63,12 +64,17 @@ void BookLesson::shuffle() {
     }
     rows_ = std::move(rows);
     items_ = std::move(items);
+    rowItem_ = -1;
 }
 
 std::optional<QByteArray> BookLesson::clip(int item, Voice voice) {
     if (item < 0 || item >= int(rows_.size()) || !clips_) return QByteArray();
-    return clips_
-        ->fetch(voice == Voice::Spanish ? QStringLiteral("Sound_Vq") : QStringLiteral("Sound_Chi"),
-                rows_[size_t(item)])
-        .toByteArray();
+    // The job asks for an item's voices one after the other: its row is read once for both.
+    if (item != rowItem_) {
+        rowClips_ = clips_->fetchAll(rows_[size_t(item)]);
+        rowItem_ = item;
+    }
+    const qsizetype field = clips_->fields().indexOf(
+        voice == Voice::Spanish ? QStringLiteral("Sound_Vq") : QStringLiteral("Sound_Chi"));
+    return rowClips_.value(field).toByteArray();
 }

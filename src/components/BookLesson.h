@@ -31,4 +31,6 @@ class BookLesson : public ClipFeed {
     std::shared_ptr<const ClipSource> clips_;
     std::vector<qint64> rows_;
     std::vector<ListeningItem> items_;
+    int rowItem_ = -1;  // the item whose clips rowClips_ holds
+    QVariantList rowClips_;
 };

@@ -44,18 +44,28 @@ LyricSheet::LyricSheet(const QString& lesson, const QString& book, const QString
 }
 
 QString LyricSheet::stamp(qint64 ms, bool precise) {
+    // A line per clip: the digits are put in place without the formatting machinery.
     ms = std::max<qint64>(ms, 0);
+    const qint64 units = precise ? (ms + 5) / 10 : ms / 1000;
+    const qint64 seconds = precise ? units / 100 : units;
+    QString text;
+    text.reserve(12);
+    const auto twoDigits = [&text](qint64 n) {
+        text += QChar(char16_t(u'0' + n / 10));
+        text += QChar(char16_t(u'0' + n % 10));
+    };
+    text += u'[';
+    if (seconds / 60 >= 100)
+        text += QString::number(seconds / 60);
+    else
+        twoDigits(seconds / 60);
+    text += u':';
+    twoDigits(seconds % 60);
     if (precise) {
-        const qint64 hundredths = (ms + 5) / 10;
-        return QStringLiteral("[%1:%2.%3]")
-            .arg(hundredths / 6000, 2, 10, QLatin1Char('0'))
-            .arg(hundredths / 100 % 60, 2, 10, QLatin1Char('0'))
-            .arg(hundredths % 100, 2, 10, QLatin1Char('0'));
+        text += u'.';
+        twoDigits(units % 100);
     }
-    const qint64 seconds = ms / 1000;
-    return QStringLiteral("[%1:%2]")
-        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return text += u']';
 }
 
 void LyricSheet::addLine(qint64 ms, const QString& text) {

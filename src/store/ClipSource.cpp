@@ -15,6 +15,25 @@ QString quoted(const QString& name) {
     return '"' + QString(name).replace('"', QStringLiteral("\"\"")) + '"';
 }
 
+// A column as the Qt driver gives it.
+QVariant columnValue(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_INTEGER:
+            return qint64(sqlite3_column_int64(statement, column));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(statement, column);
+        case SQLITE_TEXT:
+            return QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                sqlite3_column_bytes(statement, column));
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                              sqlite3_column_bytes(statement, column));
+        default:
+            return {};
+    }
+}
+
 }  // namespace
 
 ClipSource::ClipSource(QString alias, QString table, QStringList fields)
@@ -50,46 +69,39 @@ QString ClipSource::connectionAlias() const {
 }
 
 QVariant ClipSource::fetch(const QString& field, qint64 key) const {
+    const QVariantList values = read(quoted(field), 1, key);
+    return values.isEmpty() ? QVariant() : values[0];
+}
+
+QVariantList ClipSource::fetchAll(qint64 key) const {
+    QStringList columns;
+    for (const QString& field : fields_) columns << quoted(field);
+    return read(columns.join(','), int(fields_.size()), key);
+}
+
+QVariantList ClipSource::read(const QString& columns, int count, qint64 key) const {
     if (file_.isEmpty()) return {};
     const QString alias = connectionAlias();
     if (alias.isEmpty()) return {};
-    // A lesson's clips are read one by one as they play or are exported: one statement per
-    // field, kept with the connection.
+    // A lesson's clips are read one row at a time as they play or are exported: the statement
+    // is kept with the connection.
     QString error;
     sqlite3_stmt* statement = Databases::instance().statement(
-        alias, QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(quoted(field), quoted(table_)),
+        alias, QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(columns, quoted(table_)),
         &error);
     if (!statement) {
         if (!error.isEmpty()) reportDatabaseError(error);
         return {};
     }
     sqlite3_bind_int64(statement, 1, key);
-    QVariant value;
+    QVariantList values;
     const int step = sqlite3_step(statement);
     if (step == SQLITE_ROW) {
-        switch (sqlite3_column_type(statement, 0)) {
-            case SQLITE_INTEGER:
-                value = qint64(sqlite3_column_int64(statement, 0));
-                break;
-            case SQLITE_FLOAT:
-                value = sqlite3_column_double(statement, 0);
-                break;
-            case SQLITE_TEXT:
-                value = QString::fromUtf8(
-                    reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
-                    sqlite3_column_bytes(statement, 0));
-                break;
-            case SQLITE_BLOB:
-                value = QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, 0)),
-                                   sqlite3_column_bytes(statement, 0));
-                break;
-            default:
-                break;
-        }
+        for (int i = 0; i < count; ++i) values << columnValue(statement, i);
     } else if (step != SQLITE_DONE) {
         error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement)));
     }
     sqlite3_reset(statement);
     if (!error.isEmpty()) reportDatabaseError(error);
-    return value;
+    return values;
 }

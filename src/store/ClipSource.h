@@ -26,9 +26,13 @@ class ClipSource {
     // The field of the source row key on the calling thread's connection; null when the row,
     // its table or its file is gone.
     QVariant fetch(const QString& field, qint64 key) const;
+    // All fields of the row at once (one read where several clips of a row are wanted), in
+    // fields() order; empty when the row, its table or its file is gone.
+    QVariantList fetchAll(qint64 key) const;
 
   private:
     QString connectionAlias() const;
+    QVariantList read(const QString& columns, int count, qint64 key) const;
 
     QString alias_;
     QString file_;  // relative to the program folder, as bound

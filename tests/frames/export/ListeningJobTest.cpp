@@ -195,6 +195,7 @@ TEST(LyricSheet, StampsCountMinutesFromTheStart) {
                  {3'599'000, "[59:59]", "[59:59.00]"},
                  {3'600'000, "[60:00]", "[60:00.00]"},
                  {75 * 60'000 + 3'040, "[75:03]", "[75:03.04]"},
+                 {100 * 60'000 + 9'994, "[100:09]", "[100:09.99]"},
                  {-5, "[00:00]", "[00:00.00]"}};
     for (const auto& c : cases) {
         EXPECT_EQ(LyricSheet::stamp(c.ms), c.stamp) << c.ms;
