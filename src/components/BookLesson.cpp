@@ -30,7 +30,7 @@ bool BookLesson::load(MenuKind kind, const QString& lesson, const StoreKeys::Fie
     kind_ = kind;
     rows_.clear();
     items_.clear();
-    rowItem_ = -1;
+    ahead_.clear();
     const bool words = kind == MenuKind::Word;
     QSqlQuery q(Databases::instance().database(bookAlias(kind)));
     q.setForwardOnly(true);
@@ -64,17 +64,21 @@ void BookLesson::shuffle() {
     }
     rows_ = std::move(rows);
     items_ = std::move(items);
-    rowItem_ = -1;
+    ahead_.clear();
 }
 
 std::optional<QByteArray> BookLesson::clip(int item, Voice voice) {
     if (item < 0 || item >= int(rows_.size()) || !clips_) return QByteArray();
-    // The job asks for an item's voices one after the other: its row is read once for both.
-    if (item != rowItem_) {
-        rowClips_ = clips_->fetchAll(rows_[size_t(item)]);
-        rowItem_ = item;
+    // The job asks for the items in turn: the clips of the next few come in one read.
+    if (!ahead_.contains(item)) {
+        ahead_.clear();
+        const int end = std::min(int(rows_.size()), item + ClipSource::kRowsPerRead);
+        QList<qint64> keys;
+        for (int i = item; i < end; ++i) keys << rows_[size_t(i)];
+        const QHash<qint64, QVariantList> read = clips_->fetchRows(keys);
+        for (int i = item; i < end; ++i) ahead_.insert(i, read.value(rows_[size_t(i)]));
     }
     const qsizetype field = clips_->fields().indexOf(
         voice == Voice::Spanish ? QStringLiteral("Sound_Vq") : QStringLiteral("Sound_Chi"));
-    return rowClips_.value(field).toByteArray();
+    return ahead_.value(item).value(field).toByteArray();
 }

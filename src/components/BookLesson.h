@@ -5,14 +5,15 @@
 #include "store/ClipSource.h"
 #include "store/StoreKeys.h"
 
+#include <QHash>
 #include <QStringList>
 #include <memory>
 #include <vector>
 
 // A lesson read straight from the book bound to "Word_Data" or "Sentence_Data", for runs that
-// have no working table (the command-line export, benchmarks). Texts come in book order; each
-// clip is read by its row when the job asks for it, on the calling thread's connection, so
-// every thread can run a lesson of its own.
+// have no working table (the command-line export, benchmarks). Texts come in book order; the
+// clips are read a few items ahead as the job asks for them, on the calling thread's
+// connection, so every thread can run a lesson of its own.
 class BookLesson : public ClipFeed {
   public:
     // The lessons of a book in catalogue order: its units, then each unit's lessons.
@@ -31,6 +32,5 @@ class BookLesson : public ClipFeed {
     std::shared_ptr<const ClipSource> clips_;
     std::vector<qint64> rows_;
     std::vector<ListeningItem> items_;
-    int rowItem_ = -1;  // the item whose clips rowClips_ holds
-    QVariantList rowClips_;
+    QHash<int, QVariantList> ahead_;  // the clips of the items read ahead, by item
 };

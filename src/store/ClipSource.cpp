@@ -69,39 +69,51 @@ QString ClipSource::connectionAlias() const {
 }
 
 QVariant ClipSource::fetch(const QString& field, qint64 key) const {
-    const QVariantList values = read(quoted(field), 1, key);
-    return values.isEmpty() ? QVariant() : values[0];
+    QVariant value;
+    read(quoted(field), QStringLiteral("rowid=?"), {key}, [&value](sqlite3_stmt* statement) {
+        value = columnValue(statement, 0);
+    });
+    return value;
 }
 
-QVariantList ClipSource::fetchAll(qint64 key) const {
-    QStringList columns;
+QHash<qint64, QVariantList> ClipSource::fetchRows(const QList<qint64>& keys) const {
+    QHash<qint64, QVariantList> rows;
+    if (keys.isEmpty() || keys.size() > kRowsPerRead) return rows;
+    QStringList columns{QStringLiteral("rowid")};
     for (const QString& field : fields_) columns << quoted(field);
-    return read(columns.join(','), int(fields_.size()), key);
+    // One statement for any number of keys: the unused places repeat the first key.
+    QList<qint64> bound = keys;
+    while (bound.size() < kRowsPerRead) bound << keys.front();
+    QStringList marks(kRowsPerRead, QStringLiteral("?"));
+    read(columns.join(','), QStringLiteral("rowid IN (%1)").arg(marks.join(',')), bound,
+         [&rows, count = int(fields_.size())](sqlite3_stmt* statement) {
+             QVariantList values;
+             for (int i = 1; i <= count; ++i) values << columnValue(statement, i);
+             rows.insert(sqlite3_column_int64(statement, 0), values);
+         });
+    return rows;
 }
 
-QVariantList ClipSource::read(const QString& columns, int count, qint64 key) const {
-    if (file_.isEmpty()) return {};
+void ClipSource::read(const QString& columns, const QString& where, const QList<qint64>& keys,
+                      const std::function<void(sqlite3_stmt*)>& row) const {
+    if (file_.isEmpty()) return;
     const QString alias = connectionAlias();
-    if (alias.isEmpty()) return {};
-    // A lesson's clips are read one row at a time as they play or are exported: the statement
-    // is kept with the connection.
+    if (alias.isEmpty()) return;
+    // A lesson's clips are read as they play or are exported: the statement is kept with the
+    // connection.
     QString error;
     sqlite3_stmt* statement = Databases::instance().statement(
-        alias, QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(columns, quoted(table_)),
+        alias, QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns, quoted(table_), where),
         &error);
     if (!statement) {
         if (!error.isEmpty()) reportDatabaseError(error);
-        return {};
+        return;
     }
-    sqlite3_bind_int64(statement, 1, key);
-    QVariantList values;
-    const int step = sqlite3_step(statement);
-    if (step == SQLITE_ROW) {
-        for (int i = 0; i < count; ++i) values << columnValue(statement, i);
-    } else if (step != SQLITE_DONE) {
+    for (int i = 0; i < keys.size(); ++i) sqlite3_bind_int64(statement, i + 1, keys[i]);
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) row(statement);
+    if (step != SQLITE_DONE)
         error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement)));
-    }
     sqlite3_reset(statement);
     if (!error.isEmpty()) reportDatabaseError(error);
-    return values;
 }

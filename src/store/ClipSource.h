@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
+
+struct sqlite3_stmt;
 
 // Where the clips of rows loaded without them live: a table of the database file an alias named
 // when the rows were loaded, each row found by its rowid. A lesson's text is copied at load; a
@@ -26,13 +31,17 @@ class ClipSource {
     // The field of the source row key on the calling thread's connection; null when the row,
     // its table or its file is gone.
     QVariant fetch(const QString& field, qint64 key) const;
-    // All fields of the row at once (one read where several clips of a row are wanted), in
-    // fields() order; empty when the row, its table or its file is gone.
-    QVariantList fetchAll(qint64 key) const;
+    // Every field of up to kRowsPerRead rows in one read (a listening file's next items), in
+    // fields() order, by row key; rows that are gone are left out.
+    static constexpr int kRowsPerRead = 8;
+    QHash<qint64, QVariantList> fetchRows(const QList<qint64>& keys) const;
 
   private:
     QString connectionAlias() const;
-    QVariantList read(const QString& columns, int count, qint64 key) const;
+    // Runs the kept statement selecting columns where the condition holds, its places bound to
+    // keys; row is called on each row found.
+    void read(const QString& columns, const QString& where, const QList<qint64>& keys,
+              const std::function<void(sqlite3_stmt*)>& row) const;
 
     QString alias_;
     QString file_;  // relative to the program folder, as bound
