@@ -1,12 +1,16 @@
 // Listening-file export of the course's two default lessons, three ways in one run: our export
 // (clips in the output format are copied frame by frame), our decode-and-re-encode path, and
-// decoding the same clips and pauses and encoding that PCM with the lame command.
+// decoding the same clips and pauses and encoding that PCM with the lame command. Beside them
+// the part of ours that keeps the output durable: the same MP3 and LRC bytes written through a
+// temporary file, fsync and rename. Goal: ours at least 200 times faster than decode + lame,
+// for the short lesson as well as the long one.
 // Usage: bench_export [runs]   (run from build/bin after coursegen has built the course)
 #include "audio/AudioFileWriter.h"
 #include "audio/AudioStream.h"
 #include "components/BookDatabase.h"
 #include "components/BookLesson.h"
 #include "components/ListeningJob.h"
+#include "core/AtomicFile.h"
 #include "core/Dialogs.h"
 #include "core/ProgramFolder.h"
 #include "core/Settings.h"
@@ -90,6 +94,17 @@ double lamePath(BookLesson& lesson, const ListeningOptions& options, const QStri
     return msSince(start);
 }
 
+// The durable part of an export: its two files' bytes written anew through temporaries,
+// fsync and rename.
+double durableWriteMs(const QString& mp3, const QString& lrc, const QString& dir) {
+    const QByteArray sound = readFile(mp3);
+    const QByteArray lyrics = readFile(lrc);
+    const auto start = Clock::now();
+    writeFileAtomically(dir + "/durable.mp3", sound);
+    writeFileAtomically(dir + "/durable.lrc", lyrics);
+    return msSince(start);
+}
+
 struct Lesson {
     MenuKind kind;
     const char* book;
@@ -100,7 +115,7 @@ struct Lesson {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     Settings settings(ProgramFolder::path("Config.ini"));
     Databases::instance().setPassword(StoreKeys::databasePassword(settings));
     Databases::instance().bind("Menu_Data", "data\\m_Data.dat", Databases::Access::ReadOnly);
@@ -124,7 +139,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "lesson %s not found\n", l.lesson);
             return 1;
         }
-        std::vector<double> ours, reencode, theirs;
+        std::vector<double> ours, reencode, theirs, durable;
         qint64 partsFrames = 0;
         int joins = 0;
         ListeningOutcome outcome;
@@ -145,13 +160,17 @@ int main(int argc, char** argv) {
                 if (!all) outcome = o;
                 (all ? reencode : ours).push_back(msSince(start));
             }
+            durable.push_back(
+                durableWriteMs(dir.filePath("ours.mp3"), dir.filePath("out.lrc"), dir.path()));
             if (!lame.isEmpty())
                 theirs.push_back(lamePath(lesson, options, dir.path(), lame, &partsFrames, &joins));
         }
         std::printf("%s (%zu items, %.1f s of audio, Spanish x3, Chinese x1, pause 1 s):\n",
                     l.lesson, lesson.items().size(), double(outcome.lengthMs) / 1000);
-        std::printf("  our export %.1f ms, our re-encode path %.1f ms", median(ours),
-                    median(reencode));
+        std::printf(
+            "  our export %.1f ms (its MP3 and LRC bytes alone, written through temporaries, "
+            "fsync and rename: %.1f ms), our re-encode path %.1f ms",
+            median(ours), median(durable), median(reencode));
         if (theirs.empty()) {
             std::printf("; lame command not found, no ratios\n");
             continue;
@@ -166,9 +185,13 @@ int main(int argc, char** argv) {
                 double(decoded->frames()) / 44100, double(partsFrames) / 44100, diffMs, joins,
                 diffMs / std::max(joins, 1));
         }
+        const double ratio = lameMs / median(ours);
         std::printf(
-            "  ratio lame/our export %.1f (goal >= 20), lame/re-encode %.2f (goal >= 0.9)\n",
-            lameMs / median(ours), lameMs / median(reencode));
+            "  ratio lame/re-encode %.2f (goal >= 0.9); lame/(our export less the durable "
+            "write) %.0fx\n",
+            lameMs / median(reencode), lameMs / std::max(0.1, median(ours) - median(durable)));
+        std::printf("GOAL export %s: decode + lame / our export %.0fx (goal >= 200x) %s\n",
+                    l.lesson, ratio, ratio >= 200 ? "met" : "NOT MET");
     }
     return 0;
 }

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+
 namespace {
 
 bool cancelled(const std::atomic<bool>* cancel) {
@@ -83,10 +85,15 @@ bool Mp3Splicer::put(const char* bytes, qint64 count) {
 }
 
 bool Mp3Splicer::flush() {
+    QFile& out = file_->device();
     const qint64 count = qint64(pending_.size());
-    if (!writeFailed_ && count > 0 && file_->device().write(pending_.data(), count) != count)
+    const qint64 at = out.pos();
+    if (!writeFailed_ && count > 0 && out.write(pending_.data(), count) != count)
         writeFailed_ = true;
     pending_.clear();
+    // The disk starts on these bytes now, so the fsync at close waits for less.
+    if (!writeFailed_ && count > 0)
+        ::sync_file_range(out.handle(), at, count, SYNC_FILE_RANGE_WRITE);
     return !writeFailed_;
 }
 

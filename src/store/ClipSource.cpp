@@ -70,9 +70,8 @@ QString ClipSource::connectionAlias() const {
 
 QVariant ClipSource::fetch(const QString& field, qint64 key) const {
     QVariant value;
-    read(quoted(field), QStringLiteral("rowid=?"), {key}, [&value](sqlite3_stmt* statement) {
-        value = columnValue(statement, 0);
-    });
+    read(quoted(field), QStringLiteral("rowid=?"), {key},
+         [&value](sqlite3_stmt* statement) { value = columnValue(statement, 0); });
     return value;
 }
 
