@@ -6,8 +6,10 @@
 //    interpreter start is left out, which favours it) and as a whole process;
 //  - the longest gap between GUI event-loop turns while the import runs on its worker thread,
 //    and while the reading process (vocalo-sheetread) hands the whole sheet over its pipe.
-// Goal: ours at least 5 times faster than openpyxl's read alone. Then the text table and deck
-// part (TextDeckBench.cpp).
+// Beside them the floor of any reader: the sheet and its shared strings unpacked and parsed into
+// a document, nothing made of them. Goal: ours (read + parse + import in one transaction) at
+// least 20 times faster than openpyxl's read alone. Then the text table and deck part
+// (TextDeckBench.cpp).
 #include "TextDeckBench.h"
 #include "XlsxBuilder.h"
 #include "core/ProgramFolder.h"
@@ -18,14 +20,17 @@
 #include "store/sheets/Spreadsheet.h"
 #include "support/StallMeter.h"
 
+#include <zip.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <pugixml.hpp>
 
 namespace {
 
@@ -68,6 +73,33 @@ int readAndImport(const QString& path, const QString& unit, double* readMs, doub
     return result.ok ? result.imported : -1;
 }
 
+// The floor: the worksheet and the shared strings unpacked and parsed, in ms; -1 on failure.
+double unzipAndParseMs(const QString& path) {
+    QElapsedTimer t;
+    t.start();
+    int error = 0;
+    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!zip) return -1;
+    size_t rows = 0;
+    for (const char* name : {"xl/sharedStrings.xml", "xl/worksheets/sheet1.xml"}) {
+        zip_stat_t stat;
+        zip_file_t* file = zip_stat(zip, name, 0, &stat) == 0 ? zip_fopen(zip, name, 0) : nullptr;
+        if (!file) break;
+        QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
+        const bool whole = zip_fread(file, bytes.data(), stat.size) == zip_int64_t(stat.size);
+        zip_fclose(file);
+        pugi::xml_document doc;
+        if (!whole || !doc.load_buffer_inplace(bytes.data(), size_t(bytes.size()))) break;
+        for (pugi::xml_node n = doc.document_element().last_child().first_child(); n;
+             n = n.next_sibling())
+            ++rows;
+        for (pugi::xml_node n = doc.document_element().first_child(); n; n = n.next_sibling())
+            ++rows;
+    }
+    zip_discard(zip);
+    return rows > 0 ? t.nsecsElapsed() / 1e6 : -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,6 +133,13 @@ int main(int argc, char** argv) {
             bestRead = readMs;
             bestImport = importMs;
         }
+    }
+
+    double floorBest = 1e30;
+    for (int run = 0; run < 3; ++run) floorBest = std::min(floorBest, unzipAndParseMs(path));
+    if (floorBest < 0) {
+        std::fprintf(stderr, "could not unpack the sheet\n");
+        return 1;
     }
 
     // openpyxl, best of three, timed inside Python and as a process.
@@ -167,8 +206,12 @@ int main(int argc, char** argv) {
                 bestRead, bestImport, best);
     std::printf("openpyxl reading the same file: %.1f ms inside Python, %.1f ms as a process\n",
                 pyBest, pyProcessBest);
-    std::printf("ratio openpyxl read / our read+import: %.1fx (goal >= 5x) %s\n", pyBest / best,
-                pyBest / best >= 5 ? "met" : "NOT MET");
+    std::printf(
+        "floor: the sheet and its shared strings unpacked and parsed, %.1f ms (openpyxl "
+        "/ floor %.1fx)\n",
+        floorBest, pyBest / floorBest);
+    std::printf("GOAL spreadsheet import: openpyxl read / our read+import %.1fx (goal >= 20x) %s\n",
+                pyBest / best, pyBest / best >= 20 ? "met" : "NOT MET");
     std::printf("longest GUI event-loop gap during a worker import: %.1f ms wall, %.1f ms CPU\n",
                 meter.longestMs(), meter.longestCpuMs());
     std::printf(

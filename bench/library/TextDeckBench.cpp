@@ -158,7 +158,7 @@ int benchTextAndDeck(const QString& folder) {
             "Python's csv module reading the same file: %.2f ms inside Python, %.1f ms as "
             "a process\n",
             pyInside, pyProcess);
-        std::printf("ratio Python csv read / our read: %.1fx (goal >= 10x) %s\n",
+        std::printf("GOAL csv read: Python csv read / our read %.1fx (goal >= 10x) %s\n",
                     pyInside / csvRead, pyInside / csvRead >= 10 ? "met" : "NOT MET");
         std::printf("ratio Python csv process / our read: %.1fx\n", pyProcess / csvRead);
     }

@@ -10,8 +10,10 @@ QString quoted(const QString& name) {
     return '"' + QString(name).replace('"', QStringLiteral("\"\"")) + '"';
 }
 
-// The same storage classes the Qt driver gives each value type.
-int bind(sqlite3_stmt* statement, int index, const QVariant& value) {
+// The same storage classes the Qt driver gives each value type. Texts go to the engine in
+// UTF-8, its own encoding, from a buffer held in texts until the row is written.
+int bind(sqlite3_stmt* statement, int index, const QVariant& value,
+         std::vector<QByteArray>& texts) {
     if (value.isNull()) return sqlite3_bind_null(statement, index);
     switch (value.typeId()) {
         case QMetaType::QByteArray: {
@@ -27,9 +29,9 @@ int bind(sqlite3_stmt* statement, int index, const QVariant& value) {
         case QMetaType::Double:
             return sqlite3_bind_double(statement, index, value.toDouble());
         default: {
-            const QString text = value.toString();
-            return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size()) * 2,
-                                       SQLITE_TRANSIENT);
+            texts.push_back(value.toString().toUtf8());
+            return sqlite3_bind_text(statement, index, texts.back().constData(),
+                                     int(texts.back().size()), SQLITE_STATIC);
         }
     }
 }
@@ -59,10 +61,14 @@ BulkInsert::~BulkInsert() {
 bool BulkInsert::insert(const QVector<QVariant>& values, int skip, qint64* rowid) {
     if (!statement_) return false;
     sqlite3_reset(statement_);
+    // The last row's texts are let go only now that every place is bound anew.
+    std::vector<QByteArray> texts;
+    texts.reserve(size_t(values.size()));
     int index = 0;
     for (int i = 0; i < values.size(); ++i) {
-        if (i != skip && bind(statement_, ++index, values[i]) != SQLITE_OK) return false;
+        if (i != skip && bind(statement_, ++index, values[i], texts) != SQLITE_OK) return false;
     }
+    texts_.swap(texts);
     if (sqlite3_step(statement_) != SQLITE_DONE) return false;
     *rowid = sqlite3_last_insert_rowid(db_);
     return true;

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -29,4 +30,5 @@ class BulkInsert {
   private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* statement_ = nullptr;
+    std::vector<QByteArray> texts_;  // the bound texts of the last row
 };

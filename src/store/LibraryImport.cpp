@@ -130,11 +130,11 @@ ImportResult run(const QString& alias, const LibraryKind& kind, const StoreKeys:
     values[2] = kind.book;
     values[3] = plan.unit;
     qint64 rowid = 0;
+    QString group = plan.group;
     for (int e = 0; e < total; ++e) {
-        QString group = plan.group;
-        if (group.isEmpty()) {
+        if (plan.group.isEmpty() && e % perGroup == 0) {
             group = groupName(plan.unit, e / perGroup + 1);
-            if (e % perGroup == 0 && !groups.contains(group)) {
+            if (!groups.contains(group)) {
                 if (!addGroup.insert({kind.book, plan.unit, group}, -1, &rowid))
                     return fail(addGroup.error());
                 groups.insert(group);

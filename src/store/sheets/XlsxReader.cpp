@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <pugixml.hpp>
@@ -42,22 +43,25 @@ pugi::xml_attribute attribute(const pugi::xml_node& node, const char* local) {
     return {};
 }
 
-bool parse(const QByteArray& bytes, pugi::xml_document& doc) {
-    return doc.load_buffer(bytes.constData(), size_t(bytes.size()),
-                           pugi::parse_default | pugi::parse_ws_pcdata_single);
+// Parses in place, without a copy of a part that may hold megabytes: the document borrows
+// bytes, which stay untouched while it is read.
+bool parse(QByteArray& bytes, pugi::xml_document& doc) {
+    return doc.load_buffer_inplace(bytes.data(), size_t(bytes.size()),
+                                   pugi::parse_default | pugi::parse_ws_pcdata_single);
 }
 
 // Text of a string item: its t, or the t of its rich-text runs; phonetic runs are left out.
 // "_xHHHH_" stands for a character XML cannot carry.
 QString itemText(const pugi::xml_node& item) {
-    QByteArray utf8;
+    QString text;
     if (pugi::xml_node t = child(item, "t")) {
-        utf8 = t.text().get();
+        text = QString::fromUtf8(t.text().get());
     } else {
+        QByteArray utf8;
         for (pugi::xml_node r = item.first_child(); r; r = r.next_sibling())
             if (is(r, "r")) utf8 += child(r, "t").text().get();
+        text = QString::fromUtf8(utf8);
     }
-    QString text = QString::fromUtf8(utf8);
     if (!text.contains(QStringLiteral("_x"))) return text;
     QString decoded;
     for (int i = 0; i < text.size(); ++i) {
@@ -234,7 +238,9 @@ SheetProblem XlsxReader::load() {
     if (sharedRead == PartRead::Ok) {
         pugi::xml_document strings;
         if (!parse(bytes, strings)) return SheetProblem::Damaged;
-        bytes.clear();
+        // An item takes at least "<si><t/></si>": a count past that is not believed.
+        shared_.reserve(qsizetype(std::min<qint64>(
+            strings.document_element().attribute("uniqueCount").as_llong(), bytes.size() / 12)));
         qint64 chars = 0;
         for (pugi::xml_node si = strings.document_element().first_child(); si;
              si = si.next_sibling()) {
@@ -277,7 +283,6 @@ SheetProblem XlsxReader::readSheet(int index, const SheetReadLimits& limits, She
         return read == PartRead::Missing ? SheetProblem::Damaged : partProblem(read);
     pugi::xml_document doc;
     if (!parse(bytes, doc)) return SheetProblem::Damaged;
-    bytes.clear();
     const pugi::xml_node data = child(doc.document_element(), "sheetData");
     SheetCollector cells(limits);
     // Rows and cells without a reference follow the one before; a reference that is no cell
@@ -300,11 +305,15 @@ SheetProblem XlsxReader::readSheet(int index, const SheetReadLimits& limits, She
             nextColumn = column + 1;
             const char* type = c.attribute("t").value();
             const pugi::xml_node v = child(c, "v");
-            QVariant value;
             if (std::strcmp(type, "s") == 0) {
+                // Most cells of a word list: a shared text, taken as it is.
                 const int i = v.text().as_int(-1);
-                if (v && i >= 0 && i < shared_.size()) value = shared_[i];
-            } else if (std::strcmp(type, "inlineStr") == 0) {
+                const QString text = v && i >= 0 && i < shared_.size() ? shared_[i] : QString();
+                if (!cells.addText(r, column, text)) return cells.problem();
+                continue;
+            }
+            QVariant value;
+            if (std::strcmp(type, "inlineStr") == 0) {
                 value = itemText(child(c, "is"));
             } else if (std::strcmp(type, "b") == 0) {
                 if (v) value = std::strcmp(v.text().get(), "0") != 0;

@@ -21,6 +21,13 @@ bool ZipPackage::has(const QString& name) const {
 
 ZipPackage::Read ZipPackage::read(const QString& name, qint64 maxBytes, QByteArray& out) const {
     out.clear();
+    // Room for the stated size at once (a sheet part is megabytes); stream checks it again.
+    const zip_int64_t index = zip_name_locate(zip_, name.toUtf8().constData(), ZIP_FL_NOCASE);
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (index >= 0 && zip_stat_index(zip_, zip_uint64_t(index), 0, &stat) == 0 &&
+        (stat.valid & ZIP_STAT_SIZE) && stat.size <= zip_uint64_t(maxBytes))
+        out.reserve(qsizetype(stat.size));
     return stream(name, maxBytes, [&out](const char* data, qint64 size) {
         out.append(data, qsizetype(size));
         return true;
