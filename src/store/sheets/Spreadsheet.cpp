@@ -145,6 +145,10 @@ SheetData SheetCollector::finish() {
     };
     if (!std::is_sorted(entries_.begin(), entries_.end(), before))
         std::stable_sort(entries_.begin(), entries_.end(), before);
+    qsizetype rows = 0;
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (i == 0 || entries_[i].row != entries_[i - 1].row) ++rows;
+    out.rows.reserve(rows);
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (position[size_t(e.column)] < 0) continue;

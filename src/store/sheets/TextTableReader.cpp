@@ -2,6 +2,7 @@
 
 #include "store/CodePage.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -12,6 +13,7 @@ namespace {
 
 constexpr qint64 kPieceBytes = 1 << 20;
 constexpr qint64 kSampleBytes = 64 << 10;
+constexpr qint64 kKeptBytes = 32 << 20;
 constexpr int kSampleLines = 100;
 const QByteArray kBom("\xEF\xBB\xBF", 3);
 
@@ -209,14 +211,19 @@ std::unique_ptr<Spreadsheet> TextTableReader::open(const QString& path, SheetPro
         *problem = SheetProblem::NotSpreadsheet;
         return nullptr;
     }
-    // The whole file decides the encoding: a GB18030 line far down is no UTF-8 file.
+    // The whole file decides the encoding: a GB18030 line far down is no UTF-8 file. A file of
+    // the usual size is kept as read, so reading the table does not read it again.
     EncodingSniffer sniffer;
     QByteArray head;
+    QByteArray whole;
+    const bool keep = file.size() <= kKeptBytes;
+    if (keep) whole.reserve(file.size());
     for (;;) {
         const QByteArray piece = nextPiece(file);
         if (piece.isEmpty()) break;
         if (head.size() < kSampleBytes) head += piece.left(kSampleBytes - head.size());
         sniffer.feed(piece);
+        if (keep) whole += piece;
     }
     const TextEncoding encoding = sniffer.result();
     if (encoding == TextEncoding::None) {
@@ -227,13 +234,20 @@ std::unique_ptr<Spreadsheet> TextTableReader::open(const QString& path, SheetPro
     const char fallback = QFileInfo(path).suffix().toLower() == QStringLiteral("tsv") ? '\t' : ',';
     const char separator = findSeparator(decode(head, encoding), fallback);
     *problem = SheetProblem::None;
-    return std::unique_ptr<Spreadsheet>(
+    auto reader = std::unique_ptr<TextTableReader>(
         new TextTableReader(path, QFileInfo(path).completeBaseName(), encoding, separator));
+    if (keep) reader->bytes_ = whole.isNull() ? QByteArray("") : whole;
+    return reader;
 }
 
 SheetProblem TextTableReader::readSheet(int index, const SheetReadLimits& limits, SheetData& out) {
     out = SheetData();
     if (index != 0) return SheetProblem::Empty;
+    if (!bytes_.isNull()) {
+        QBuffer buffer(&bytes_);
+        buffer.open(QIODevice::ReadOnly);
+        return read(buffer, encoding_, separator_, limits, out);
+    }
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly)) return SheetProblem::Damaged;
     return read(file, encoding_, separator_, limits, out);

@@ -2,6 +2,7 @@
 
 #include "store/sheets/Spreadsheet.h"
 
+#include <QByteArray>
 #include <QIODevice>
 
 // Finds how a text table's bytes are encoded, in pieces: UTF-8 with its byte-order mark, UTF-8
@@ -79,4 +80,5 @@ class TextTableReader : public Spreadsheet {
     QString name_;
     TextEncoding encoding_;
     char separator_;
+    QByteArray bytes_;  // the file as open() read it; null when it was too large to keep
 };
