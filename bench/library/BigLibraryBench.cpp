@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf(
-        "import of %d words into one unit (%lld groups): %.0f ms (goal <= 3000 ms) %s; "
+        "GOAL import of %d words into one unit (%lld groups): %.0f ms (goal <= 3000 ms) %s; "
         "floor (same rows enciphered beforehand, one prepared insert) %.0f ms, ratio "
         "%.2f\n",
         kEntries, static_cast<long long>(imported.newGroups.size()), importMs,

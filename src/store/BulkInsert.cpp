@@ -38,24 +38,73 @@ int bind(sqlite3_stmt* statement, int index, const QVariant& value,
 
 }  // namespace
 
-BulkInsert::BulkInsert(const QSqlDatabase& db, const QString& table, const QStringList& columns)
-    : db_(engineHandle(db)) {
+BulkInsert::BulkInsert(const QSqlDatabase& db, const QString& table, const QStringList& columns,
+                       int rowsPerBatch)
+    : db_(engineHandle(db)), columns_(int(columns.size())), rowsPerBatch_(rowsPerBatch) {
     if (!db_) return;
     QStringList names, marks;
     for (const QString& column : columns) {
         names << quoted(column);
         marks << QStringLiteral("?");
     }
-    const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(quoted(table), names.join(','), marks.join(','))
-                               .toUtf8();
-    if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &statement_, nullptr) !=
-        SQLITE_OK)
-        statement_ = nullptr;
+    const QString head =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(quoted(table), names.join(','));
+    const QString row = '(' + marks.join(',') + ')';
+    const auto prepare = [this](const QString& sql) {
+        const QByteArray utf8 = sql.toUtf8();
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &statement, nullptr) !=
+            SQLITE_OK) {
+            sqlite3_finalize(statement);
+            return static_cast<sqlite3_stmt*>(nullptr);
+        }
+        return statement;
+    };
+    statement_ = prepare(head + row);
+    if (statement_ && rowsPerBatch_ > 1) {
+        batch_ = prepare(head + QStringList(rowsPerBatch_, row).join(','));
+        if (!batch_) {
+            sqlite3_finalize(statement_);
+            statement_ = nullptr;
+        }
+    }
 }
 
 BulkInsert::~BulkInsert() {
     sqlite3_finalize(statement_);
+    sqlite3_finalize(batch_);
+}
+
+bool BulkInsert::add(const QVector<QVariant>& values) {
+    if (!statement_) return false;
+    if (!batch_) {
+        qint64 rowid = 0;
+        return insert(values, -1, &rowid);
+    }
+    pending_.push_back(values);
+    if (int(pending_.size()) < rowsPerBatch_) return true;
+    sqlite3_reset(batch_);
+    std::vector<QByteArray> texts;
+    texts.reserve(size_t(rowsPerBatch_) * size_t(columns_));
+    int index = 0;
+    for (const QVector<QVariant>& row : pending_) {
+        for (const QVariant& value : row)
+            if (bind(batch_, ++index, value, texts) != SQLITE_OK) return false;
+    }
+    pending_.clear();
+    const bool done = sqlite3_step(batch_) == SQLITE_DONE;
+    // The texts are let go with the statement's hold on them.
+    sqlite3_reset(batch_);
+    sqlite3_clear_bindings(batch_);
+    return done;
+}
+
+bool BulkInsert::finish() {
+    qint64 rowid = 0;
+    for (const QVector<QVariant>& row : pending_)
+        if (!insert(row, -1, &rowid)) return false;
+    pending_.clear();
+    return true;
 }
 
 bool BulkInsert::insert(const QVector<QVariant>& values, int skip, qint64* rowid) {

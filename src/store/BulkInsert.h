@@ -15,7 +15,9 @@ struct sqlite3_stmt;
 // couple of microseconds each instead of one query object's execution each.
 class BulkInsert {
   public:
-    BulkInsert(const QSqlDatabase& db, const QString& table, const QStringList& columns);
+    // rowsPerBatch > 1: add() gathers rows and writes that many with one multi-row statement.
+    BulkInsert(const QSqlDatabase& db, const QString& table, const QStringList& columns,
+               int rowsPerBatch = 1);
     ~BulkInsert();
     BulkInsert(const BulkInsert&) = delete;
     BulkInsert& operator=(const BulkInsert&) = delete;
@@ -24,11 +26,20 @@ class BulkInsert {
     // values: one per column in columns order, except that the one at skip (if any) is left out.
     // The new row's rowid goes to *rowid.
     bool insert(const QVector<QVariant>& values, int skip, qint64* rowid);
+    // A row of every column, written with the next full batch (an AUTOINCREMENT table's
+    // sequence and a statement's set-up are paid once per batch); finish() writes the rest.
+    // False when a write failed.
+    bool add(const QVector<QVariant>& values);
+    bool finish();
     // The engine's message of the last failure.
     QString error() const;
 
   private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* statement_ = nullptr;
+    sqlite3_stmt* batch_ = nullptr;  // the multi-row form
+    int columns_ = 0;
+    int rowsPerBatch_ = 1;
+    std::vector<QVector<QVariant>> pending_;
     std::vector<QByteArray> texts_;  // the bound texts of the last row
 };

@@ -11,6 +11,9 @@ namespace LibraryImport {
 
 namespace {
 
+// Entries written per statement: the table's sequence is then updated once per batch.
+constexpr int kRowsPerStatement = 32;
+
 QString cell(const QStringList& row, int column) {
     return column >= 0 && column < row.size() ? row[column] : QString();
 }
@@ -120,7 +123,7 @@ ImportResult run(const QString& alias, const LibraryKind& kind, const StoreKeys:
     QStringList columns{kind.textField, kind.meaningField, QStringLiteral("Book"),
                         QStringLiteral("Unit"), QStringLiteral("Lesson")};
     if (kind.partOfSpeech) columns << QStringLiteral("CiXing");
-    BulkInsert insert(db, kind.entryTable, columns);
+    BulkInsert insert(db, kind.entryTable, columns, kRowsPerStatement);
     BulkInsert addGroup(db, kind.groupTable,
                         {QStringLiteral("Book"), QStringLiteral("Unit"), QStringLiteral("Lesson")});
     if (!insert.isValid() || !addGroup.isValid()) return fail(insert.error());
@@ -146,7 +149,7 @@ ImportResult run(const QString& alias, const LibraryKind& kind, const StoreKeys:
         values[1] = StoreKeys::encipher(kind.meaningCipher, cell(row, plan.meaningColumn), keys);
         values[4] = group;
         if (kind.partOfSpeech) values[5] = cell(row, plan.partOfSpeechColumn);
-        if (!insert.insert(values, -1, &rowid)) return fail(insert.error());
+        if (!insert.add(values)) return fail(insert.error());
         if (progress && (e % 256 == 255 || e + 1 == total) && !progress(e + 1, total)) {
             db.rollback();
             result.cancelled = true;
@@ -154,6 +157,7 @@ ImportResult run(const QString& alias, const LibraryKind& kind, const StoreKeys:
             return result;
         }
     }
+    if (!insert.finish()) return fail(insert.error());
     if (!db.commit()) return fail(db.lastError().text());
     result.ok = true;
     result.imported = total;
