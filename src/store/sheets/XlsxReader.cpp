@@ -238,9 +238,13 @@ SheetProblem XlsxReader::load() {
     if (sharedRead == PartRead::Ok) {
         pugi::xml_document strings;
         if (!parse(bytes, strings)) return SheetProblem::Damaged;
-        // An item takes at least "<si><t/></si>": a count past that is not believed.
-        shared_.reserve(qsizetype(std::min<qint64>(
-            strings.document_element().attribute("uniqueCount").as_llong(), bytes.size() / 12)));
+        // An item takes at least "<si><t/></si>": a count past that is not believed, and a file
+        // without one gets room for items of a few characters.
+        const qint64 stated = strings.document_element()
+                                  .attribute("uniqueCount")
+                                  .as_llong(strings.document_element().attribute("count").as_llong(
+                                      bytes.size() / 24));
+        shared_.reserve(qsizetype(std::clamp<qint64>(stated, 0, bytes.size() / 12)));
         qint64 chars = 0;
         for (pugi::xml_node si = strings.document_element().first_child(); si;
              si = si.next_sibling()) {
@@ -285,6 +289,8 @@ SheetProblem XlsxReader::readSheet(int index, const SheetReadLimits& limits, She
     if (!parse(bytes, doc)) return SheetProblem::Damaged;
     const pugi::xml_node data = child(doc.document_element(), "sheetData");
     SheetCollector cells(limits);
+    // A cell takes some 30 bytes of the part ("<c r="B12" t="s"><v>7</v></c>").
+    cells.reserve(bytes.size() / 30);
     // Rows and cells without a reference follow the one before; a reference that is no cell
     // of the sheet, or a row or column counted past the last, is a damaged file.
     int nextRow = 0;
