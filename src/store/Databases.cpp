@@ -131,6 +131,33 @@ void closeConnection(const QString& name) {
     QSqlDatabase::database(name, false).close();
 }
 
+// The learner's clips are most of a big library's pages (gigabytes for 100,000 entries) and
+// are made again from the entries: they are left out of the check at open, and a damaged clip
+// is reported when it is read. Other files are checked whole.
+std::optional<QString> pageProblem(QSqlQuery& probe) {
+    if (!probe.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+        return probe.lastError().text();
+    QStringList tables;
+    bool withClips = false;
+    while (probe.next()) {
+        const QString name = probe.value(0).toString();
+        const bool clips = name.compare(QLatin1String("WordClip"), Qt::CaseInsensitive) == 0 ||
+                           name.compare(QLatin1String("SentenceClip"), Qt::CaseInsensitive) == 0;
+        withClips = withClips || clips;
+        if (!clips) tables << name;
+    }
+    if (!withClips) tables = QStringList{QString()};
+    for (const QString& table : tables) {
+        const QString argument =
+            table.isNull() ? QStringLiteral("1")
+                           : '"' + QString(table).replace('"', QLatin1String("\"\"")) + '"';
+        if (!probe.exec(QStringLiteral("PRAGMA quick_check(%1)").arg(argument)) || !probe.next())
+            return probe.lastError().text();
+        if (probe.value(0).toString() != QStringLiteral("ok")) return probe.value(0).toString();
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void reportDatabaseError(const QString& text) {
@@ -240,13 +267,22 @@ std::optional<QString> Databases::tryOpen(const QString& alias, const Binding& b
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("PRAGMA schema_version")))
         return damaged(probe.lastError().text());
-    // The learner's files are small: a full page check costs little and finds damage that a
-    // later save or resume would stumble on forever.
+    // A page check finds damage that a later save or resume would stumble on forever. It is
+    // done once per file and run: every thread opens its own connection.
     if (binding.access != Access::ReadOnly) {
-        if (!probe.exec(QStringLiteral("PRAGMA quick_check(1)")) || !probe.next())
-            return damaged(probe.lastError().text());
-        if (probe.value(0).toString() != QStringLiteral("ok"))
-            return damaged(probe.value(0).toString());
+        const std::optional<FileStamp> stamp = stampOf(path);
+        const QString fileKey =
+            stamp ? QStringLiteral("%1:%2").arg(stamp->device).arg(stamp->inode) : QString();
+        bool checked = false;
+        {
+            QMutexLocker lock(&mutex_);
+            checked = !fileKey.isEmpty() && checked_.contains(fileKey);
+        }
+        if (!checked) {
+            if (auto problem = pageProblem(probe)) return damaged(*problem);
+            QMutexLocker lock(&mutex_);
+            if (!fileKey.isEmpty()) checked_.insert(fileKey);
+        }
     }
     // Files made here start without tables; the others must hold those of their kind.
     const auto kind = kindOf(alias);
@@ -383,4 +419,5 @@ void Databases::reset() {
     QMutexLocker lock(&mutex_);
     bindings_.clear();
     told_.clear();
+    checked_.clear();
 }

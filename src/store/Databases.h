@@ -83,7 +83,8 @@ class Databases {
     mutable QMutex mutex_;
     QHash<QString, Binding> bindings_;  // by lower-case alias
     QByteArray password_;
-    QSet<QString> told_;  // files already reported this run
+    QSet<QString> told_;     // files already reported this run
+    QSet<QString> checked_;  // writable files whose pages were checked this run, by inode
 };
 
 // Shows a database error that belongs to no file (the in-memory working tables).

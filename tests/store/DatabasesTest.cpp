@@ -240,6 +240,55 @@ TEST_F(DatabasesTest, LearnersLibraryIsUpgradedOnOpenAndANewerOneRefused) {
     }
 }
 
+// A big library is mostly clips, which are made again from the entries: damage among them does
+// not stop the library from opening, while damage among the entries still does.
+TEST_F(DatabasesTest, LibraryOpensPastDamagedClipsButNotPastDamagedEntries) {
+    const QString relative = "Data/u_Data.dat";
+    makeCatalogue(relative, Schema::Kind::User);
+    Databases::instance().bind("Build", relative, Databases::Access::Create);
+    {
+        QSqlDatabase db = Databases::instance().database("Build");
+        ASSERT_FALSE(UserSchema::upgrade(db).has_value());
+        QSqlQuery q(db);
+        // Each marker fills overflow pages of its own, so one can be damaged alone.
+        ASSERT_TRUE(q.exec(
+            QString("INSERT INTO TB_Word (DanCi) VALUES ('%1')").arg(QString(20000, QChar('Q')))));
+        ASSERT_TRUE(q.exec(QString("INSERT INTO WordClip (ID, Sound_Vq) VALUES (1, '%1')")
+                               .arg(QString(20000, QChar('Z')))));
+    }
+    Databases::instance().release("Build");
+    QFile file(folder.root() + relative);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray intact = file.readAll();
+    file.close();
+    const int pageSize = 4096;
+
+    const struct {
+        char marker;
+        bool opens;
+    } cases[] = {{'Z', true}, {'Q', false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.marker);
+        Databases::instance().reset();
+        dialogs.clear();
+        // The overflow page in the middle of the marker gets a next-page number past the file.
+        QByteArray bytes = intact;
+        const qsizetype middle = bytes.indexOf(QByteArray(4000, c.marker)) + 8192;
+        const qsizetype page = middle / pageSize * pageSize;
+        ASSERT_EQ(bytes[page + 100], c.marker);
+        for (int i = 0; i < 4; ++i) bytes[page + i] = char(0x7f);
+        folder.write(relative, bytes);
+        Databases::instance().bind("User_Data", relative, Databases::Access::ReadWrite);
+        EXPECT_EQ(Databases::instance().database("User_Data").isOpen(), c.opens);
+        if (c.opens) {
+            EXPECT_TRUE(dialogs.asked().empty());
+        } else {
+            ASSERT_EQ(dialogs.messageTexts().size(), 1);
+            EXPECT_TRUE(dialogs.messageTexts()[0].contains("已损坏"));
+        }
+    }
+}
+
 TEST_F(DatabasesTest, ReadWriteDatabaseIsNotCreatedWhenMissing) {
     Databases::instance().bind("User_Data", "data\\u_Data.dat", Databases::Access::ReadWrite);
     EXPECT_FALSE(Databases::instance().database("User_Data").isOpen());

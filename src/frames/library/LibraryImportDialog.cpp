@@ -94,6 +94,10 @@ void LibraryImportDialog::buildUi() {
         auto* c = new QComboBox(this);
         c->setObjectName(QLatin1String(name));
         c->setMinimumWidth(110);
+        // A deck's field names follow the column letter: wide enough to read, and a very long
+        // name does not push the row off the dialog.
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        c->setMaximumWidth(220);
         return c;
     };
     sEdit1 = new QLineEdit(this);

@@ -193,9 +193,18 @@ void UserLibraryFrame::StartFrame() {
     Initialising = true;
     buildUi(texts_);
     setEntryMode(false);
-    sSpeedButton3->setEnabled(false);
+    updateListButtons();
     Timer1.start();
     Initialising = false;
+}
+
+// What needs a unit or a group is greyed while there is none (an empty library at first).
+void UserLibraryFrame::updateListButtons() {
+    const bool unit = !currentUnit().isEmpty();
+    const bool group = !currentGroup().isEmpty();
+    for (QToolButton* b : {sSpeedButton2, sSpeedButton4, sSpeedButton12}) b->setEnabled(unit);
+    sSpeedButton3->setEnabled(sListBox1->count() > 1);
+    for (QToolButton* b : {sSpeedButton5, sSpeedButton6, sSpeedButton13}) b->setEnabled(group);
 }
 
 QString UserLibraryFrame::currentUnit() const {
@@ -223,7 +232,7 @@ void UserLibraryFrame::Timer1Timer() {
         sListBox1->addItems(units);
         sListBox1->setCurrentRow(0);
     }
-    sSpeedButton3->setEnabled(units.size() > 1);
+    updateListButtons();
     Timer2.start();
 }
 
@@ -236,6 +245,7 @@ void UserLibraryFrame::Timer2Timer() {
         sListBox2->addItems(groups);
         sListBox2->setCurrentRow(groups.isEmpty() ? -1 : 0);
     }
+    updateListButtons();
     // A unit without groups shows nothing rather than the last unit's entries.
     if (groups.isEmpty()) {
         model->setEntries({});
@@ -402,7 +412,7 @@ void UserLibraryFrame::sSpeedButton1Click() {
             sListBox1->addItem(name);
             sListBox1->setCurrentRow(sListBox1->count() - 1);
         }
-        sSpeedButton3->setEnabled(sListBox1->count() > 1);
+        updateListButtons();
         Timer2.start();
         return;
     }
@@ -442,7 +452,7 @@ void UserLibraryFrame::sSpeedButton3Click() {
         delete sListBox1->takeItem(row);
         sListBox1->setCurrentRow(std::min(row, sListBox1->count() - 1));
     }
-    sSpeedButton3->setEnabled(sListBox1->count() > 1);
+    updateListButtons();
     Timer2.start();
 }
 
@@ -466,7 +476,7 @@ void UserLibraryFrame::sSpeedButton4Click() {
             sListBox2->addItem(unit + name);
             sListBox2->setCurrentRow(sListBox2->count() - 1);
         }
-        sSpeedButton6->setEnabled(true);
+        updateListButtons();
         Timer3.start();
         return;
     }

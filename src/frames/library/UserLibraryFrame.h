@@ -90,6 +90,7 @@ class UserLibraryFrame : public StudyFrame {
   private:
     void buildUi(const LibraryTexts& texts);
     void setEntryMode(bool entry);
+    void updateListButtons();
     const LibraryEntry* currentEntry() const;
     void selectEntry(int row);
     void inform(const QString& text);

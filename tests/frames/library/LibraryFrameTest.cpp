@@ -100,6 +100,13 @@ class LibraryFrameTest : public ::testing::Test {
 TEST_F(LibraryFrameTest, UnitsAndGroupsThroughTheFramePrompts) {
     auto& frame = start<TUserWordFrame>();
     EXPECT_EQ(frame.sListBox1->count(), 0);
+    // With no unit yet only "增加" of the units does something.
+    const QList<QToolButton*> needUnitOrGroup = {
+        frame.sSpeedButton2, frame.sSpeedButton3,  frame.sSpeedButton4, frame.sSpeedButton5,
+        frame.sSpeedButton6, frame.sSpeedButton12, frame.sSpeedButton13};
+    for (QToolButton* b : needUnitOrGroup)
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(frame.sSpeedButton1->isEnabled());
     // An empty name, then a unit, then the same name again (refused, asked anew, cancelled).
     ctx.dialogs.answerPrompt("   ");
     frame.sSpeedButton1->click();
@@ -112,6 +119,11 @@ TEST_F(LibraryFrameTest, UnitsAndGroupsThroughTheFramePrompts) {
     EXPECT_EQ(items(frame.sListBox1), QStringList{"Unidad"});
     EXPECT_EQ(items(frame.sListBox2), QStringList{"Unidad第1组"});
     EXPECT_FALSE(frame.sSpeedButton3->isEnabled());  // a single unit cannot go
+    for (QToolButton* b : needUnitOrGroup) {
+        if (b != frame.sSpeedButton3) {
+            EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        }
+    }
 
     ctx.dialogs.answerPrompt("Repaso");
     frame.sSpeedButton4->click();
