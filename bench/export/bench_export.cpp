@@ -17,6 +17,7 @@
 #include "store/Databases.h"
 #include "store/StoreKeys.h"
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
@@ -33,6 +34,12 @@ using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Each timed part starts on a quiet disk: the lame path leaves tens of MB of WAV behind whose
+// writeback would otherwise land on the next part's fsync.
+void settleDisk() {
+    ::sync();
 }
 
 double median(std::vector<double> v) {
@@ -64,6 +71,7 @@ QByteArray readFile(const QString& path) {
 // parts, joins: how many there are.
 double lamePath(BookLesson& lesson, const ListeningOptions& options, const QString& dir,
                 const QString& lame, qint64* partsFrames, int* joins) {
+    settleDisk();
     const auto start = Clock::now();
     const QByteArray lead = readFile(ProgramFolder::path("MuteData\\1.MP3"));
     const QByteArray pause =
@@ -99,6 +107,7 @@ double lamePath(BookLesson& lesson, const ListeningOptions& options, const QStri
 double durableWriteMs(const QString& mp3, const QString& lrc, const QString& dir) {
     const QByteArray sound = readFile(mp3);
     const QByteArray lyrics = readFile(lrc);
+    settleDisk();
     const auto start = Clock::now();
     writeFileAtomically(dir + "/durable.mp3", sound);
     writeFileAtomically(dir + "/durable.lrc", lyrics);
@@ -154,6 +163,7 @@ int main(int argc, char** argv) {
                 request.pauseFolder = ProgramFolder::root();
                 request.reencodeAll = all;
                 const std::atomic<bool> never{false};
+                settleDisk();
                 const auto start = Clock::now();
                 ListeningJob job(request, lesson.items(), lesson);
                 const ListeningOutcome o = job.run(never);
@@ -187,9 +197,9 @@ int main(int argc, char** argv) {
         }
         const double ratio = lameMs / median(ours);
         std::printf(
-            "  ratio lame/re-encode %.2f (goal >= 0.9); lame/(our export less the durable "
-            "write) %.0fx\n",
-            lameMs / median(reencode), lameMs / std::max(0.1, median(ours) - median(durable)));
+            "  ratio lame/re-encode %.2f (goal >= 0.9); the durable write alone is %.0f%% of our "
+            "export\n",
+            lameMs / median(reencode), 100 * median(durable) / median(ours));
         std::printf("GOAL export %s: decode + lame / our export %.0fx (goal >= 200x) %s\n",
                     l.lesson, ratio, ratio >= 200 ? "met" : "NOT MET");
     }
