@@ -21,6 +21,7 @@ QIcon navigationIcon(const QString& caption, int hueSeed) {
     p.setFont(f);
     p.setPen(Qt::white);
     p.drawText(QRect(0, 0, 40, 40), Qt::AlignCenter, caption.left(1));
+    p.end();  // a pixmap still being painted would be copied into the icon
     return QIcon(pm);
 }
 
