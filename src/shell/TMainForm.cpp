@@ -247,9 +247,15 @@ void TMainForm::buildStatusBar() {
     bar->setObjectName(QStringLiteral("sStatusBar1"));
     bar->setFixedHeight(30);
     bar->setSizeGripEnabled(false);
-    const auto panel = [bar](QWidget* w, int width) {
+    // The panels share one row of the bar's own spacing: the bar lays itself out again for
+    // every widget added to it, once is enough.
+    auto* panels = new QWidget;
+    auto* row = new QHBoxLayout(panels);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    const auto panel = [row](QWidget* w, int width) {
         w->setFixedWidth(width);
-        bar->addWidget(w);
+        row->addWidget(w);
     };
     const QString greeting = QStringLiteral("欢迎使用Vocalo西班牙语学习软件");
     auto* welcome = new QLabel(greeting);
@@ -316,6 +322,7 @@ void TMainForm::buildStatusBar() {
             this, &TMainForm::Backups_SpeedButtonClick);
     connect(button("Restore_SpeedButton", "恢复", "恢复用户单词与句子", 50), &QToolButton::clicked,
             this, &TMainForm::Restore_SpeedButtonClick);
+    bar->addWidget(panels);
 }
 
 void TMainForm::buildNavigation() {
