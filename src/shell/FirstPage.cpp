@@ -54,11 +54,12 @@ FirstPage::FirstPage(QWidget* parent) : QWidget(parent), title_(new ShadowLabel(
     separator(this, 96);
     separator(this, 512);
 
+    const QFont iconFont = navigationIconFont();
     for (const ButtonPlace& s : kButtons) {
         auto* b = new PanelButton(this);
         b->setObjectName(QLatin1String(s.name));
         b->setText(QString::fromUtf8(s.caption));
-        b->setIcon(navigationIcon(b->text(), s.choice * 3));
+        b->setIcon(navigationIcon(b->text(), s.choice * 3, iconFont));
         b->setIconSize(QSize(64, 64));
         b->setGeometry(s.x, s.y, 150, 132);
         QFont f = b->font();
