@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -63,7 +64,9 @@ std::pair<double, double> idleStalls(int ms) {
 
 // Times every event the GUI thread handles, so the worst gap can be named: the receiver and
 // event type of the cycle that cost the most GUI-thread CPU, and apart from it the stall meter's
-// own heartbeat, which does nothing: what it is charged is the platform's, not the cycle's.
+// own heartbeat, which does nothing: what it is charged is the platform's, not the cycle's. The
+// longest event by wall time shows a handler that waits (for a lock, the disk) apart from one
+// that computes, and a heartbeat there is the thread taken off the processor.
 class TimedApplication : public QCoreApplication {
   public:
     using QCoreApplication::QCoreApplication;
@@ -74,6 +77,8 @@ class TimedApplication : public QCoreApplication {
             return done;
         }
         const double cpu = StallMeter::threadCpuMs();
+        QElapsedTimer wallClock;
+        wallClock.start();
         const int type = event->type();
         const QString name = receiver->objectName().isEmpty()
                                  ? QLatin1String(receiver->metaObject()->className())
@@ -81,6 +86,11 @@ class TimedApplication : public QCoreApplication {
         const bool done = QCoreApplication::notify(receiver, event);
         --depth_;
         const double spent = StallMeter::threadCpuMs() - cpu;
+        const double wallSpent = wallClock.nsecsElapsed() / 1e6;
+        if (wallSpent > worstWallMs) {
+            worstWallMs = wallSpent;
+            worstWallWhat = QStringLiteral("%1 event %2").arg(name).arg(type);
+        }
         if (name == QLatin1String("StallMeterHeartbeat")) {
             heartbeatMs = std::max(heartbeatMs, spent);
         } else if (spent > worstMs) {
@@ -90,11 +100,12 @@ class TimedApplication : public QCoreApplication {
         return done;
     }
     void reset() {
-        worstMs = heartbeatMs = 0;
+        worstMs = heartbeatMs = worstWallMs = 0;
         worstWhat.clear();
+        worstWallWhat.clear();
     }
-    double worstMs = 0, heartbeatMs = 0;
-    QString worstWhat;
+    double worstMs = 0, heartbeatMs = 0, worstWallMs = 0;
+    QString worstWhat, worstWallWhat;
 
   private:
     int depth_ = 0;
@@ -165,9 +176,10 @@ int main(int argc, char** argv) {
         allClips = allClips && clips == 3;
         std::printf(
             "run %d: %.1f ms wall, %.1f ms GUI-thread CPU; costliest cycle event %.1f ms "
-            "(%s), costliest empty heartbeat %.1f ms\n",
+            "(%s), costliest empty heartbeat %.1f ms; longest event by wall %.1f ms (%s)\n",
             run + 1, meter.longestMs(), meter.longestCpuMs(), app.worstMs,
-            qPrintable(app.worstWhat), app.heartbeatMs);
+            qPrintable(app.worstWhat), app.heartbeatMs, app.worstWallMs,
+            qPrintable(app.worstWallWhat));
         worstEvent = std::max(worstEvent, app.worstMs);
         wall = std::max(wall, meter.longestMs());
         cpu = std::max(cpu, meter.longestCpuMs());

@@ -58,15 +58,22 @@ void showAndDraw(QWidget* w) {
     w->removeEventFilter(&watch);
 }
 
-double timeShown(const std::function<QWidget*()>& make) {
+// Wall time and the GUI thread's own CPU time (on a loaded machine the first also holds what
+// other processes, the X server among them, ran meanwhile).
+struct Shown {
+    double wallMs, cpuMs;
+};
+
+Shown timeShown(const std::function<QWidget*()>& make) {
     QElapsedTimer clock;
     clock.start();
+    const double cpu = StallMeter::threadCpuMs();
     QWidget* w = make();
     showAndDraw(w);
-    const double ms = clock.nsecsElapsed() / 1e6;
+    const Shown shown{clock.nsecsElapsed() / 1e6, StallMeter::threadCpuMs() - cpu};
     delete w;
     QCoreApplication::processEvents();
-    return ms;
+    return shown;
 }
 
 void makeCatalogue() {
@@ -116,25 +123,33 @@ int main(int argc, char** argv) {
     // the sound device coming up while the splash would show, then the main window.
     // Each start is paired with a bare window shown just before it, and the ratio is the median
     // of the pairs' ratios, so that a slow spell of the machine weighs on both sides alike.
-    std::vector<double> bare, ours, ratios;
+    std::vector<double> bare, ours, ratios, bareCpu, oursCpu, cpuRatios;
     for (int i = 0; i < 15; ++i) {
-        bare.push_back(timeShown([] {
+        const Shown plain = timeShown([] {
             auto* w = new QMainWindow;
             w->resize(1010, 700);
             return w;
-        }));
+        });
         QElapsedTimer clock;
         clock.start();
+        const double cpu = StallMeter::threadCpuMs();
         auto hub = std::make_unique<TAboutForm>();
         const double hubMs = clock.nsecsElapsed() / 1e6;
+        const double hubCpu = StallMeter::threadCpuMs() - cpu;
         hub->audio().backend();  // the splash
-        ours.push_back(hubMs + timeShown([&hub] { return new TMainForm(*hub); }));
+        const Shown main = timeShown([&hub] { return new TMainForm(*hub); });
+        bare.push_back(plain.wallMs);
+        ours.push_back(hubMs + main.wallMs);
         ratios.push_back(ours.back() / bare.back());
+        bareCpu.push_back(plain.cpuMs);
+        oursCpu.push_back(hubCpu + main.cpuMs);
+        cpuRatios.push_back(oursCpu.back() / bareCpu.back());
     }
     std::printf(
-        "GOAL 3 start-up to main window shown: %.1f ms (%.2f vs bare QMainWindow %.1f ms, "
-        "target <= 1.5)\n",
-        median(ours), median(ratios), median(bare));
+        "GOAL 3 start-up to main window shown: %.1f ms (%.2f vs bare QMainWindow %.1f ms; "
+        "GUI-thread CPU %.1f / %.1f ms, %.2f; target <= 1.25)\n",
+        median(ours), median(ratios), median(bare), median(oursCpu), median(bareCpu),
+        median(cpuRatios));
 
     // Where the start-up goes, part by part; the first show's parts are what it saves without them.
     std::vector<double> engine, device, hub, window;

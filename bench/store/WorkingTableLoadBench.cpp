@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
         small * 1000, large * 1000, large / small);
     std::printf(
         "GOAL 2 2000-word lesson opened: %.2f ms (%.2f vs plain SELECT without clips "
-        "%.2f ms, target <= 3; GUI-thread CPU %.2f / %.2f ms, %.2f)\n",
+        "%.2f ms; GUI-thread CPU %.2f / %.2f ms, %.2f, target <= 1.5)\n",
         open, open / select, select, largeRun.cpuMs, selectRun.cpuMs,
         largeRun.cpuMs / selectRun.cpuMs);
     // A clip is read when asked for: one row by key.

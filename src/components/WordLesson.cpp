@@ -3,12 +3,11 @@
 #include "components/StudyOrder.h"
 #include "store/ClipSource.h"
 #include "store/Databases.h"
+#include "store/RowReader.h"
 #include "store/StoreKeys.h"
 #include "store/WorkingTable.h"
 #include "store/WorkingTableScripts.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <memory>
 
 namespace WordLesson {
@@ -42,31 +41,36 @@ int load(WorkingTable& table, const QString& lesson, bool random, Variant varian
                            at("Lesson"), at("Unit"),    at("Book")};
     const int flag = at("GD_Flag");
     QSqlDatabase db = Databases::instance().database(QStringLiteral("Word_Data"));
-    QSqlQuery source(db);
-    source.setForwardOnly(true);
-    source.prepare(
-        QStringLiteral("select rowid, DanCi, YinBiao, CiXing, CiYi, Lesson, Unit, Book "
-                       "From TB_Word Where Lesson=:dept1"));
-    source.bindValue(QStringLiteral(":dept1"), lesson);
-    if (!db.isOpen() || !source.exec()) {
-        if (db.isOpen()) reportDatabaseError(source.lastError().text());
+    RowReader source(db, QStringLiteral("select rowid, DanCi, YinBiao, CiXing, CiYi, Lesson, Unit, "
+                                        "Book From TB_Word Where Lesson=?"));
+    if (!source.isValid() || !source.bind(1, lesson)) {
+        if (db.isOpen()) reportDatabaseError(source.error());
         table.first();
         return 0;
     }
     const QVariant unset = QStringLiteral("0");
+    // A lesson's rows share their lesson, unit and book: one string each, not one a row.
+    RowReader::Repeated repeated[3];
     std::vector<WorkingTable::SourceRow> found;
     while (source.next()) {
-        WorkingTable::SourceRow row{QVector<QVariant>(fields.size()), source.value(0).toLongLong()};
+        WorkingTable::SourceRow row{QVector<QVariant>(fields.size()), source.integer(0)};
         for (int i = 0; i < 7; ++i) {
-            const QVariant value = source.value(i + 1);
             if (i == 0 || i == 3) {
-                if (!value.isNull()) row.values[columns[i]] = value;  // deciphered when read
+                // Deciphered when read.
+                if (!source.isNull(i + 1)) row.values[columns[i]] = source.text(i + 1);
+            } else if (i >= 4) {
+                row.values[columns[i]] = source.text(i + 1, repeated[i - 4]);
             } else {
-                row.values[columns[i]] = value.toString();
+                row.values[columns[i]] = source.text(i + 1);
             }
         }
         row.values[flag] = unset;
         found.push_back(std::move(row));
+    }
+    if (source.failed()) {
+        reportDatabaseError(source.error());
+        table.first();
+        return 0;
     }
     const int total = static_cast<int>(found.size());
     table.appendRows(inStudyOrder(std::move(found), random),

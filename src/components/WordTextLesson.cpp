@@ -3,11 +3,10 @@
 #include "components/StudyOrder.h"
 #include "store/ClipSource.h"
 #include "store/Databases.h"
+#include "store/RowReader.h"
 #include "store/WorkingTable.h"
 #include "store/WorkingTableScripts.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <memory>
 
 namespace WordTextLesson {
@@ -57,13 +56,10 @@ int load(WorkingTable& table, Content content, const QString& lesson, bool rando
     const QString sourceTable = words ? QStringLiteral("TB_Word") : QStringLiteral("TB_Sentence");
 
     QSqlDatabase db = Databases::instance().database(bookAlias(content));
-    QSqlQuery source(db);
-    source.setForwardOnly(true);
-    source.prepare(QStringLiteral("select rowid, %1, Lesson From %2 Where Lesson=:dept1")
-                       .arg(names.join(QStringLiteral(", ")), sourceTable));
-    source.bindValue(QStringLiteral(":dept1"), lesson);
-    if (!db.isOpen() || !source.exec()) {
-        if (db.isOpen()) reportDatabaseError(source.lastError().text());
+    RowReader source(db, QStringLiteral("select rowid, %1, Lesson From %2 Where Lesson=?")
+                             .arg(names.join(QStringLiteral(", ")), sourceTable));
+    if (!source.isValid() || !source.bind(1, lesson)) {
+        if (db.isOpen()) reportDatabaseError(source.error());
         table.first();
         return 0;
     }
@@ -71,22 +67,29 @@ int load(WorkingTable& table, Content content, const QString& lesson, bool rando
     for (const QString& name : names) at << static_cast<int>(fields.indexOf(name));
     const int lessonAt = static_cast<int>(fields.indexOf(QStringLiteral("Lesson")));
 
+    // Enciphered texts stay as stored until read.
+    std::vector<std::pair<QString, StoreKeys::Field>> sealed;
+    for (const Column& c : columns)
+        if (c.enciphered) sealed.emplace_back(QLatin1String(c.name), c.field);
+    RowReader::Repeated lessonText;
     std::vector<WorkingTable::SourceRow> found;
     while (source.next()) {
-        WorkingTable::SourceRow row{QVector<QVariant>(fields.size()), source.value(0).toLongLong()};
+        WorkingTable::SourceRow row{QVector<QVariant>(fields.size()), source.integer(0)};
         for (int i = 0; i < columns.size(); ++i) {
-            const QVariant value = source.value(i + 1);
-            if (value.isNull()) continue;
-            row.values[at[i]] = columns[i].enciphered
-                                    ? StoreKeys::decipher(columns[i].field, value.toString(), keys)
-                                    : value.toString();
+            if (!source.isNull(i + 1)) row.values[at[i]] = source.text(i + 1);
         }
-        row.values[lessonAt] = source.value(static_cast<int>(columns.size()) + 1).toString();
+        row.values[lessonAt] = source.text(static_cast<int>(columns.size()) + 1, lessonText);
         found.push_back(std::move(row));
+    }
+    if (source.failed()) {
+        reportDatabaseError(source.error());
+        table.first();
+        return 0;
     }
     const int total = static_cast<int>(found.size());
     table.appendRows(inStudyOrder(std::move(found), random),
-                     ClipSource::ofBook(bookAlias(content), sourceTable));
+                     ClipSource::ofBook(bookAlias(content), sourceTable),
+                     std::make_shared<const SealedTexts>(std::move(sealed), keys));
     return total;
 }
 

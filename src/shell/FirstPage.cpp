@@ -4,11 +4,9 @@
 #include "shell/TBarFrame.h"
 #include "widgets/PanelButton.h"
 
-#include <QDesktopServices>
 #include <QFrame>
 #include <QPainter>
 #include <QStaticText>
-#include <QUrl>
 #include <algorithm>
 
 namespace {
@@ -56,11 +54,12 @@ FirstPage::FirstPage(QWidget* parent) : QWidget(parent), title_(new ShadowLabel(
     separator(this, 96);
     separator(this, 512);
 
+    const QFont iconFont = navigationIconFont();
     for (const ButtonPlace& s : kButtons) {
         auto* b = new PanelButton(this);
         b->setObjectName(QLatin1String(s.name));
         b->setText(QString::fromUtf8(s.caption));
-        b->setIcon(navigationIcon(b->text(), s.choice * 3));
+        b->setIcon(navigationIcon(b->text(), s.choice * 3, iconFont));
         b->setIconSize(QSize(64, 64));
         b->setGeometry(s.x, s.y, 150, 132);
         QFont f = b->font();
@@ -75,6 +74,7 @@ FirstPage::FirstPage(QWidget* parent) : QWidget(parent), title_(new ShadowLabel(
     contactLine("MakerLabel",
                 QStringLiteral("Vocalo西班牙语 —— 为中文学习者编写的西班牙语入门课程"),
                 QRect(20, 525, 766, 22), Qt::PlainText);
+    addContacts();
 }
 
 QLabel* FirstPage::contactLine(const char* name, const QString& text, QRect place,
@@ -88,12 +88,14 @@ QLabel* FirstPage::contactLine(const char* name, const QString& text, QRect plac
         label->setTextFormat(format);
         label->show();  // made after the page may already be showing
         connect(label, &QLabel::linkActivated, this, [this](const QString& link) {
-            if (link == QStringLiteral("help:")) {
+            if (link == QStringLiteral("home:")) {
+                emit homeRequested();
+            } else if (link == QStringLiteral("feedback:")) {
+                emit feedbackRequested();
+            } else if (link == QStringLiteral("help:")) {
                 emit helpRequested();
             } else if (link == QStringLiteral("review:")) {
                 emit reviewRequested();
-            } else {
-                QDesktopServices::openUrl(QUrl(link));
             }
         });
     }
@@ -101,21 +103,23 @@ QLabel* FirstPage::contactLine(const char* name, const QString& text, QRect plac
     return label;
 }
 
-void FirstPage::setContacts(const QString& homePage, const QString& feedbackLink) {
+void FirstPage::addContacts() {
     const auto line = [](const QString& caption, const QString& target, const QString& text,
                          int gap) {
         return QStringLiteral("<div style=\"margin-top:%1px\">%2<a href=\"%3\">%4</a></div>")
             .arg(gap)
-            .arg(caption, target.toHtmlEscaped(), text);
+            .arg(caption, target, text);
     };
-    // One document for the three lines: a label's text document costs more than its text.
-    contactLine("ContactLabel",
-                line(QStringLiteral("软件主页："), homePage, QStringLiteral("打开主页"), 0) +
-                    line(QStringLiteral("用户反馈："), feedbackLink, QStringLiteral("写反馈邮件"),
-                         kLineGap) +
-                    line(QStringLiteral("技术支持："), QStringLiteral("help:"),
-                         QStringLiteral("打开软件帮助"), kLineGap),
-                QRect(20, 548, 766, 72));
+    // One document for the three lines: a label's text document costs more than its text. The
+    // targets are found when a link is followed, not while the window is being shown.
+    contactLine(
+        "ContactLabel",
+        line(QStringLiteral("软件主页："), QStringLiteral("home:"), QStringLiteral("打开主页"), 0) +
+            line(QStringLiteral("用户反馈："), QStringLiteral("feedback:"),
+                 QStringLiteral("写反馈邮件"), kLineGap) +
+            line(QStringLiteral("技术支持："), QStringLiteral("help:"),
+                 QStringLiteral("打开软件帮助"), kLineGap),
+        QRect(20, 548, 766, 72));
 }
 
 void FirstPage::setReviewDue(int count) {

@@ -30,18 +30,19 @@ class FirstPage : public QWidget {
     QToolButton* button(int choice) const { return buttons_[choice - 1]; }
     ShadowLabel* title() const { return title_; }
     void setTitleShadow(const QColor& color);
-    // The contact lines: the home page, the feedback mail link and the help as support; they
-    // appear once set (the main window sets them when it is first shown).
-    void setContacts(const QString& homePage, const QString& feedbackLink);
     // "今日复习：N" under the title, a link to the daily review.
     void setReviewDue(int count);
 
   signals:
     void chosen(int choice);
+    // The contact lines: the home page, the feedback mail and the help as support.
+    void homeRequested();
+    void feedbackRequested();
     void helpRequested();
     void reviewRequested();
 
   private:
+    void addContacts();
     QLabel* contactLine(const char* name, const QString& text, QRect place,
                         Qt::TextFormat format = Qt::RichText);
 

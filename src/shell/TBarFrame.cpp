@@ -1,9 +1,17 @@
 #include "shell/TBarFrame.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QVBoxLayout>
 
-QIcon navigationIcon(const QString& caption, int hueSeed) {
+QFont navigationIconFont() {
+    QFont f = QGuiApplication::font();
+    f.setPixelSize(20);
+    f.setBold(true);
+    return f;
+}
+
+QIcon navigationIcon(const QString& caption, int hueSeed, const QFont& font) {
     QPixmap pm(40, 40);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -15,12 +23,10 @@ QIcon navigationIcon(const QString& caption, int hueSeed) {
     p.setBrush(g);
     p.setPen(base.darker(150));
     p.drawRoundedRect(QRectF(2, 2, 36, 36), 9, 9);
-    QFont f = p.font();
-    f.setPixelSize(20);
-    f.setBold(true);
-    p.setFont(f);
+    p.setFont(font);
     p.setPen(Qt::white);
     p.drawText(QRect(0, 0, 40, 40), Qt::AlignCenter, caption.left(1));
+    p.end();  // a pixmap still being painted would be copied into the icon
     return QIcon(pm);
 }
 
@@ -31,10 +37,11 @@ TBarFrame::TBarFrame(int group, const QList<Item>& items, QWidget* parent) : QWi
     layout->setSpacing(4);
     radio_.setExclusive(true);
     int n = 0;
+    const QFont iconFont = navigationIconFont();
     for (const Item& item : items) {
         auto* button = new QToolButton(this);
         button->setText(item.caption);
-        button->setIcon(navigationIcon(item.caption, group * 5 + n));
+        button->setIcon(navigationIcon(item.caption, group * 5 + n, iconFont));
         button->setIconSize(QSize(40, 40));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setFixedSize(172, 77);

@@ -33,5 +33,7 @@ class TBarFrame : public QWidget {
     QButtonGroup radio_;
 };
 
-// A simple drawn icon for a navigation button.
-QIcon navigationIcon(const QString& caption, int hueSeed);
+// A simple drawn icon for a navigation button, its letter in navigationIconFont(): one font
+// for a row of icons is looked up once.
+QFont navigationIconFont();
+QIcon navigationIcon(const QString& caption, int hueSeed, const QFont& font);

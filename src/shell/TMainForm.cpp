@@ -41,10 +41,14 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QUrl>
+#include <utility>
 
 namespace {
 
 const QString kNotReady = QStringLiteral("此功能正在制作中，暂不能使用");
+// The review count and the clip maker's worker wait for the window's first drawing: on two busy
+// cores they would take its time.
+constexpr int kWorkersAtTheLatestMs = 1000;
 
 enum class Act { Frame, Mini, Settings, None, Help, About, Home, Feedback };
 struct NavEntry {
@@ -169,6 +173,8 @@ TMainForm::TMainForm(TAboutForm& hub, QWidget* parent)
     connect(catalogue_, &CatalogueMenus::lessonPicked, this, &TMainForm::onLessonPicked);
     connect(catalogue_, &CatalogueMenus::userGroupPicked, this, &TMainForm::onUserGroupPicked);
     connect(firstPage_, &FirstPage::chosen, this, &TMainForm::firstPageChoice);
+    connect(firstPage_, &FirstPage::homeRequested, this, &TMainForm::openHomePage);
+    connect(firstPage_, &FirstPage::feedbackRequested, this, &TMainForm::writeFeedback);
     connect(firstPage_, &FirstPage::helpRequested, this, [this] { openHelp(); });
     context_.review = review_.get();
     connect(review_.get(), &review::ReviewRecorder::changed, reviewDue_, &ReviewDueCount::refresh);
@@ -177,7 +183,6 @@ TMainForm::TMainForm(TAboutForm& hub, QWidget* parent)
         firstPage_->setReviewDue(n);
     });
     connect(firstPage_, &FirstPage::reviewRequested, this, [this] { firstPageChoice(6); });
-    reviewDue_->refresh();
 
     setupTimer(timerJS_, "Timer_JS", 100, false);
     setupTimer(firstPageTSTimer_, "FirstPageTS_Timer", 1000, true);
@@ -242,9 +247,15 @@ void TMainForm::buildStatusBar() {
     bar->setObjectName(QStringLiteral("sStatusBar1"));
     bar->setFixedHeight(30);
     bar->setSizeGripEnabled(false);
-    const auto panel = [bar](QWidget* w, int width) {
+    // The panels share one row of the bar's own spacing: the bar lays itself out again for
+    // every widget added to it, once is enough.
+    auto* panels = new QWidget;
+    auto* row = new QHBoxLayout(panels);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    const auto panel = [row](QWidget* w, int width) {
         w->setFixedWidth(width);
-        bar->addWidget(w);
+        row->addWidget(w);
     };
     const QString greeting = QStringLiteral("欢迎使用Vocalo西班牙语学习软件");
     auto* welcome = new QLabel(greeting);
@@ -311,6 +322,7 @@ void TMainForm::buildStatusBar() {
             this, &TMainForm::Backups_SpeedButtonClick);
     connect(button("Restore_SpeedButton", "恢复", "恢复用户单词与句子", 50), &QToolButton::clicked,
             this, &TMainForm::Restore_SpeedButtonClick);
+    bar->addWidget(panels);
 }
 
 void TMainForm::buildNavigation() {
@@ -356,13 +368,10 @@ QWidget* TMainForm::makeGroup(int group, QWidget* parent) {
                 item.action = [this] { showAbout(); };
                 break;
             case Act::Home:
-                item.action = [this] { QDesktopServices::openUrl(QUrl(homePage())); };
+                item.action = [this] { openHomePage(); };
                 break;
             case Act::Feedback:
-                item.action = [this] {
-                    QDesktopServices::openUrl(
-                        QUrl(feedbackMailLink(feedbackAddress(), QDate::currentDate())));
-                };
+                item.action = [this] { writeFeedback(); };
                 break;
         }
         if (!item.enabled) item.tip = kNotReady;
@@ -548,6 +557,14 @@ QString TMainForm::feedbackAddress() const {
     return hub_.settings().readString("SystemSet", "FeedbackMail", QString());
 }
 
+void TMainForm::openHomePage() {
+    QDesktopServices::openUrl(QUrl(homePage()));
+}
+
+void TMainForm::writeFeedback() {
+    QDesktopServices::openUrl(QUrl(feedbackMailLink(feedbackAddress(), QDate::currentDate())));
+}
+
 QString TMainForm::feedbackMailLink(const QString& address, const QDate& today) {
     const QString br = QStringLiteral("%0D%0A");
     const QString body = QStringLiteral("Zelkor软件，您好！") + br + br +
@@ -635,7 +652,6 @@ void TMainForm::showEvent(QShowEvent* event) {
     Settings& settings = hub_.settings();
     SkinManager::instance().apply(settings.readInteger("SystemSet", "SkinColor", 0));
     firstPage_->setTitleShadow(SkinManager::instance().titleShadowColor());
-    firstPage_->setContacts(homePage(), feedbackMailLink(feedbackAddress(), QDate::currentDate()));
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     if (settings.readInteger("SystemSet", "MyFormState", 0) == 1)
@@ -645,12 +661,26 @@ void TMainForm::showEvent(QShowEvent* event) {
     tipWanted_ = tips > 0;
     if (tipWanted_) settings.writeInteger("SystemSet", "FirstPageTS", tips - 1);
     hub_.state().loadTempo(settings);
-    // Entries saved before their clips were made (or by an older version) are said now.
-    userClips_->wake();
+    // Should the window never be drawn (started minimised), the workers start all the same.
+    QTimer::singleShot(kWorkersAtTheLatestMs, this, &TMainForm::startWorkers);
     if (settings.readBool("SystemSet", "FirstRun", true)) {
         openHelp();
         settings.writeBool("SystemSet", "FirstRun", false);
     }
+}
+
+void TMainForm::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    // Queued: the children are drawn in this same turn.
+    if (!workersStarted_)
+        QMetaObject::invokeMethod(this, &TMainForm::startWorkers, Qt::QueuedConnection);
+}
+
+void TMainForm::startWorkers() {
+    if (std::exchange(workersStarted_, true)) return;
+    reviewDue_->refresh();
+    // Entries saved before their clips were made (or by an older version) are said now.
+    userClips_->wake();
 }
 
 void TMainForm::saveWindowState() {

@@ -72,6 +72,9 @@ class TMainForm : public QMainWindow, public ShellHost {
     // SystemSet/HomePage and SystemSet/FeedbackMail.
     QString homePage() const;
     QString feedbackAddress() const;
+    // "软件主页" and "用户反馈", of the navigation bar and of the first page.
+    void openHomePage();
+    void writeFeedback();
 
     StudyFrame* currentFrame() const { return current_; }
     NavigationBar* navigationBar() const { return nav_; }
@@ -97,12 +100,15 @@ class TMainForm : public QMainWindow, public ShellHost {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildStatusBar();
+    // The background work of a run: the review count and the clips of the learner's entries.
+    void startWorkers();
     void buildNavigation();
     QWidget* makeGroup(int group, QWidget* parent);
     void placeFrame();
@@ -143,6 +149,7 @@ class TMainForm : public QMainWindow, public ShellHost {
     bool tipWanted_ = false;
     bool tipToShow_ = false;
     bool shown_ = false;
+    bool workersStarted_ = false;
     QPointer<StudyFrame> current_;
     QPointer<StudyFrame> previous_;
     std::unique_ptr<TMiniForm> mini_;

@@ -2,10 +2,10 @@
 
 #include "core/ProgramFolder.h"
 #include "store/Databases.h"
+#include "store/RowReader.h"
 #include "store/UserSchema.h"
 
 #include <QFileInfo>
-#include <QSqlRecord>
 
 #include <sqlite3.h>
 
@@ -34,6 +34,19 @@ QVariant columnValue(sqlite3_stmt* statement, int column) {
     }
 }
 
+// Whether the statement naming the column compiles: cheaper than reading the table's whole
+// description at every lesson open. Brackets, as a double-quoted unknown name would be taken
+// for a string.
+bool hasColumn(const QSqlDatabase& db, const QString& table, const QString& column) {
+    const auto bracketed = [](const QString& name) {
+        return '[' + QString(name).remove(']') + ']';
+    };
+    return RowReader(
+               db,
+               QStringLiteral("SELECT %1 FROM %2 LIMIT 0").arg(bracketed(column), bracketed(table)))
+        .isValid();
+}
+
 }  // namespace
 
 ClipSource::ClipSource(QString alias, QString table, QStringList fields)
@@ -47,11 +60,11 @@ std::shared_ptr<const ClipSource> ClipSource::ofBook(const QString& alias,
     const QStringList fields{QStringLiteral("Sound_Vq"), QStringLiteral("Sound_Chi")};
     QSqlDatabase db = Databases::instance().database(alias);
     if (!db.isOpen()) return nullptr;
-    if (db.record(entryTable).contains(fields[0]))
+    if (hasColumn(db, entryTable, fields[0]))
         return std::make_shared<const ClipSource>(alias, entryTable, fields);
     // The entry's ID is its rowid, and the clip row's too.
     const QString clips = UserSchema::clipTable(entryTable);
-    if (!clips.isEmpty() && db.record(clips).contains(fields[0]))
+    if (!clips.isEmpty() && hasColumn(db, clips, fields[0]))
         return std::make_shared<const ClipSource>(alias, clips, fields);
     return nullptr;
 }

@@ -165,6 +165,7 @@ void reportDatabaseError(const QString& text) {
 }
 
 sqlite3* engineHandle(const QSqlDatabase& db) {
+    if (!db.isOpen()) return nullptr;
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
     return *static_cast<sqlite3* const*>(handle.constData());

@@ -29,16 +29,35 @@ int WorkingTable::column(const QString& field) const {
 }
 
 bool WorkingTable::create(const QStringList& scriptLines) {
-    close();
     QSqlDatabase db = memory();
     QSqlQuery query(db);
+    // The engine's table holds no rows while open: the same script run again on an unchanged
+    // schema would only build the same empty table.
+    const qint64 version = query.exec(QStringLiteral("PRAGMA schema_version")) && query.next()
+                               ? query.value(0).toLongLong()
+                               : -1;
+    query.finish();
+    if (open_ && version >= 0 && version == schemaVersion_ && scriptLines == script_) {
+        beginChange();
+        rows_.clear();
+        nextId_ = 1;
+        endChange();
+        setCurrent(0, true);
+        return true;
+    }
+    close();
+    schemaVersion_ = -1;
     for (const QString& statement : translateTableScript(scriptLines)) {
         if (!query.exec(statement)) {
             reportDatabaseError(query.lastError().text());
             return false;
         }
     }
-    return reopen();
+    if (!reopen()) return false;
+    script_ = scriptLines;
+    if (query.exec(QStringLiteral("PRAGMA schema_version")) && query.next())
+        schemaVersion_ = query.value(0).toLongLong();
+    return true;
 }
 
 bool WorkingTable::reopen() {

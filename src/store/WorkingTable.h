@@ -122,6 +122,8 @@ class WorkingTable : public QObject {
     void endChange();
 
     QString table_;
+    QStringList script_;         // of the last create
+    qint64 schemaVersion_ = -1;  // the engine's schema after it
     QStringList fields_;
     QHash<QString, int> columns_;  // lower-case field name → index
     int idColumn_ = -1;

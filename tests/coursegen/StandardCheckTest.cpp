@@ -52,7 +52,7 @@ TEST(StandardCheck, EachFaultIsAWarningAtItsLine) {
         {s1, "早上好，先生。\tzh=zao3 shang5 hao3，xian1 sheng5。", "我待两天。",
          "问候-常用句型.tsv:1: warning: '我待两天。' has the 多音字 待"},
         // A spoken form with a full tone on a neutral syllable, in a word and in a sentence.
-        {w1, "谢谢", "谢谢\tzh=xie4 xie4",
+        {w1, "谢谢\tzh=xie4 xie5", "谢谢\tzh=xie4 xie4",
          "第01课.tsv:4: warning: the spoken form 'zh=xie4 xie4' gives neutral syllables a full "
          "tone: 谢谢 xie4 → xie5"},
         {s1, "先生。\tzh=zao3 shang5 hao3，xian1 sheng5。",
@@ -61,6 +61,17 @@ TEST(StandardCheck, EachFaultIsAWarningAtItsLine) {
          "gives neutral syllables a full tone: 们 men2 → men5"},
         {s1, "先生。\tzh=zao3 shang5 hao3，xian1 sheng5。",
          "先生们。\tzh=zao3 shang5 hao3，xian1 sheng5 men5。", nullptr},
+        // Neutral syllables left to the voice as characters, without a spoken form or kept in
+        // a mixed one.
+        {w1, "谢谢\tzh=xie4 xie5", "谢谢",
+         "第01课.tsv:4: warning: '谢谢': the Chinese voice says 谢谢 without their neutral "
+         "syllable; give its spoken form (zh=)"},
+        {s1, "早上好，先生。\tzh=zao3 shang5 hao3，xian1 sheng5。",
+         "银行在哪儿？\tzh=yin2 hang2在哪儿？",
+         "问候-常用句型.tsv:1: warning: the spoken form 'zh=yin2 hang2在哪儿？' leaves 哪儿 to the "
+         "Chinese voice"},
+        {s1, "早上好，先生。\tzh=zao3 shang5 hao3，xian1 sheng5。",
+         "银行在哪儿？\tzh=yin2 hang2在na3 er5？", nullptr},
         // A note is not said, so a 多音字 inside it needs nothing.
         {w1, "再见", "再见（告别时说）", nullptr},
         {w1, "再见", "再见（adiós（告别））", nullptr},
@@ -194,6 +205,29 @@ TEST(StandardCheck, NasalsAndGlidesFollowTheSoundsAroundThem) {
             EXPECT_TRUE(problems[0].contains(u(c.problem))) << problems[0].toStdString();
         }
     }
+}
+
+TEST(StandardCheck, WordsTheVoiceSaysWithoutTheirNeutralSyllableAreFound) {
+    const struct {
+        const char* said;
+        const char* words;  // joined by a space; empty for none
+    } cases[] = {
+        {"这儿", "这儿"},
+        {"你在哪儿？", "哪儿"},
+        {"一会儿见", "会儿"},
+        {"我有一个妹妹和一个弟弟。", "妹妹 弟弟"},
+        {"谢谢，很舒服。", "谢谢 舒服"},
+        {"谢谢 xie4 xie5", "谢谢"},
+        // 儿 with its own tone, and syllables the voice already says neutral.
+        {"我女儿", ""},
+        {"婴儿", ""},
+        {"儿子和儿童", ""},
+        {"桌子上的书吗", ""},
+        {"天天", ""},
+        {"ni3 na3 er5？", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(coursegen::fullToneWordsSaid(u(c.said)).join(' '), u(c.words)) << c.said;
 }
 
 TEST(StandardCheck, NeutralSyllablesWithAFullToneAreFound) {

@@ -6,6 +6,7 @@
 #include "shell/CatalogueMenus.h"
 #include "shell/FirstPage.h"
 #include "shell/HelpViewer.h"
+#include "shell/ReviewDueCount.h"
 #include "shell/Startup.h"
 #include "shell/TAboutForm.h"
 #include "shell/TBarFrame.h"
@@ -17,11 +18,19 @@
 
 #include <gtest/gtest.h>
 #include <QDate>
+#include <QDesktopServices>
 #include <QFile>
 #include <QScreen>
 #include <QTest>
 
 namespace {
+
+class UrlRecorder : public QObject {
+    Q_OBJECT
+  public:
+    QList<QUrl> urls;
+    Q_INVOKABLE void open(const QUrl& url) { urls << url; }
+};
 
 class MainFormTest : public ::testing::Test {
   protected:
@@ -234,8 +243,19 @@ TEST_F(MainFormTest, StudyTimeAndFeedbackTexts) {
     const QString link = TMainForm::feedbackMailLink(main().feedbackAddress(), QDate(2026, 3, 7));
     EXPECT_TRUE(link.startsWith("mailto:ayuda@vocalo.test?"));
     EXPECT_TRUE(main().homePage().endsWith("/Help/Main.htm"));
-    const QLabel* contacts = main().firstPage()->findChild<QLabel*>("ContactLabel");
-    EXPECT_TRUE(contacts->text().contains("href=\"" + main().homePage() + "\""));
+    QLabel* contacts = main().firstPage()->findChild<QLabel*>("ContactLabel");
+    UrlRecorder opened;
+    QDesktopServices::setUrlHandler("file", &opened, "open");
+    QDesktopServices::setUrlHandler("mailto", &opened, "open");
+    for (const char* target : {"home:", "feedback:"}) {
+        EXPECT_TRUE(contacts->text().contains(QString("href=\"%1\"").arg(target))) << target;
+        emit contacts->linkActivated(target);
+    }
+    QDesktopServices::unsetUrlHandler("file");
+    QDesktopServices::unsetUrlHandler("mailto");
+    ASSERT_EQ(opened.urls.size(), 2);
+    EXPECT_EQ(opened.urls[0], QUrl(main().homePage()));
+    EXPECT_TRUE(opened.urls[1].toString().startsWith("mailto:ayuda@vocalo.test?"));
     EXPECT_TRUE(contacts->text().contains("href=\"help:\""));
     for (const char* line : {"MakerLabel", "ContactLabel"})
         EXPECT_TRUE(main().firstPage()->findChild<QLabel*>(line)->isVisible()) << line;
@@ -288,4 +308,24 @@ TEST_F(MainFormTest, ShellButtonsAreAllWorkingAndTheGrammarIsShown) {
     EXPECT_TRUE(main().isVisible());
 }
 
+// The review count waits for the window's first drawing, then arrives on its own.
+TEST_F(MainFormTest, ReviewCountArrivesOnceTheWindowIsDrawn) {
+    fx.start();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main().reviewDue().count(), -1);
+    EXPECT_EQ(main().firstPage()->findChild<QLabel*>("ReviewDueLabel"), nullptr);
+    main().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main()));
+    QCoreApplication::processEvents();  // the turn after the drawing starts the count
+    main().reviewDue().wait();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main().reviewDue().count(), 0);
+    const QLabel* due = main().firstPage()->findChild<QLabel*>("ReviewDueLabel");
+    ASSERT_NE(due, nullptr);
+    EXPECT_TRUE(due->text().contains("今日复习：0"));
+    EXPECT_EQ(main().findChild<QLabel*>("StatusReview")->text(), "今日复习：0");
+}
+
 }  // namespace
+
+#include "MainFormTest.moc"

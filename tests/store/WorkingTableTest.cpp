@@ -209,4 +209,28 @@ TEST_F(WorkingTableTest, RestoringAMissingSavedTableFails) {
     EXPECT_EQ(table.recordCount(), 0);
 }
 
+// A lesson opened again starts from an empty table with IDs from 1, and a table of the same name
+// made meanwhile with other columns (another frame's script) is made again with the frame's own.
+TEST_F(WorkingTableTest, CreatingAgainEmptiesTheTableAndTakesBackItsOwnColumns) {
+    ASSERT_TRUE(table.create(kWordTempScript));
+    EXPECT_EQ(table.recordCount(), 0);
+    ASSERT_TRUE(table.append({{"DanCi", "seis"}}));
+    EXPECT_EQ(table.value("ID").toLongLong(), 1);
+
+    WorkingTable other("WordTemp");
+    ASSERT_TRUE(other.create({"Drop table WordTemp;", "Create table WordTemp(", " ID AUTOINC,",
+                              " Otro WideString(20)", " );"}));
+    EXPECT_EQ(other.fields().join(' '), "ID Otro");
+
+    ASSERT_TRUE(table.create(kWordTempScript));
+    EXPECT_TRUE(table.fields().contains("DanCi"));
+    ASSERT_TRUE(table.append({{"DanCi", "siete"}, {"Sound_Vq", QByteArray("es-siete")}}));
+    WorkingTable restored("WordTemp");
+    roundTrip(restored);
+    ASSERT_EQ(restored.recordCount(), 1);
+    EXPECT_EQ(restored.text("DanCi"), "siete");
+    EXPECT_EQ(restored.blob("Sound_Vq"), QByteArray("es-siete"));
+    EXPECT_TRUE(dialogs.asked().empty());
+}
+
 }  // namespace

@@ -80,7 +80,35 @@ bool isNeutral(const QString& syllable) {
     return syllable.endsWith('5');
 }
 
+// A 儿 at index i of a run of Han letters that ends the word before it (那儿, 一会儿).
+bool isErEnding(const QString& run, qsizetype i) {
+    if (run[i] != u'儿' || i == 0) return false;
+    if (i + 1 < run.size() && kAfterWordStart.contains(run[i + 1])) return false;
+    const QString word = run.mid(std::max<qsizetype>(0, i - 2), std::min<qsizetype>(i, 2) + 1);
+    return std::none_of(kFullToneEr.begin(), kFullToneEr.end(),
+                        [&](const QString& w) { return word.endsWith(w); });
+}
+
 }  // namespace
+
+QStringList fullToneWordsSaid(const QString& said) {
+    static const QRegularExpression hanRun(QStringLiteral(R"((?:(?=\p{L})\p{Han})+)"));
+    QStringList words;
+    auto add = [&](const QString& w) {
+        if (!words.contains(w)) words << w;
+    };
+    for (auto m = hanRun.globalMatch(said); m.hasNext();) {
+        const QString run = m.next().captured();
+        for (qsizetype i = 1; i < run.size(); ++i) {
+            const QString pair = run.mid(i - 1, 2);
+            if (kReduplicated.contains(pair) || kNeutralFu.contains(pair))
+                add(pair);
+            else if (isErEnding(run, i))
+                add(pair);
+        }
+    }
+    return words;
+}
 
 QStringList neutralToneSlips(const QString& shown, const QString& spoken) {
     const auto pairs = pairUp(shown, spoken);

@@ -17,7 +17,7 @@ QString textToSay(Voice voice, const QString& shown, const QString& spoken) {
 const QString& polyphonicCharacters() {
     static const QString list = QStringLiteral(
         "地行便假长得觉乐发重打为空背差处转数干好什调还只都着了和种少教正相量"
-        "当应难累更弹传朝藏省似曾奇冲散折称薄降角结卷率参咳脏挣待分");
+        "当应难累更弹传朝藏省似曾奇冲散折称薄降角结卷率参咳脏挣待分铺");
     return list;
 }
 

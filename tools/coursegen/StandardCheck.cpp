@@ -46,6 +46,12 @@ void checkChinese(const QString& shown, const QString& spoken, const SourceRef& 
             diag.warning(ref, QStringLiteral("the spoken form 'zh=%1' gives neutral syllables a "
                                              "full tone: %2")
                                   .arg(spoken, slips.join(", ")));
+        const QStringList fullTone = fullToneWordsSaid(spoken);
+        if (!fullTone.isEmpty())
+            diag.warning(ref, QStringLiteral("the spoken form 'zh=%1' leaves %2 to the Chinese "
+                                             "voice, which says them without their neutral "
+                                             "syllable; write them in pinyin")
+                                  .arg(spoken, fullTone.join(' ')));
         return;
     }
     const QString said = speakableChinese(shown);
@@ -55,6 +61,11 @@ void checkChinese(const QString& shown, const QString& spoken, const SourceRef& 
                             .arg(shown));
         return;
     }
+    const QStringList fullTone = fullToneWordsSaid(said);
+    if (!fullTone.isEmpty())
+        diag.warning(ref, QStringLiteral("'%1': the Chinese voice says %2 without their neutral "
+                                         "syllable; give its spoken form (zh=)")
+                              .arg(shown, fullTone.join(' ')));
     const QString polyphonic = polyphonicIn(said);
     if (!polyphonic.isEmpty())
         diag.warning(ref, QStringLiteral("'%1' has the 多音字 %2, which the Chinese voice may "
