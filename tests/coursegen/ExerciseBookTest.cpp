@@ -106,6 +106,31 @@ TEST_F(BookRows, TheLinesOfADialogueAlternateTwoVoices) {
             << e.second.toStdString();
 }
 
+TEST_F(BookRows, NarrationInADialogueKeepsTheMonologueVoiceAndTakesNoTurn) {
+    editFile(course + "/catalogue.txt", u("lesson\t问候-情景会话\nlesson\t问候-常用句型"),
+             u("lesson\t问候-情景会话\tdialogue\nlesson\t问候-常用句型"));
+    // Lines 2 and 4 are narration; lines 1, 3 and 5 are the turns of the two speakers.
+    const QString lesson = course + u("/sentences/西班牙语会话/问候-情景会话.tsv");
+    editFile(lesson, u("\tzh=hen3 hao3"), u("\tvoice=narrator\tzh=hen3 hao3"));
+    editFile(lesson, u("es=¡Hasta [[lw'eQo]]!"), u("voice=narrator\tes=¡Hasta [[lw'eQo]]!"));
+    // A cache of its own: what other tests add to the shared one must not hide a clip here.
+    const QString cache = QDir(dir.path()).filePath("cache");
+    copyTree(builtFixture().cache, cache);
+    VoiceLog voices;
+    // The voice column is no clip path: the build would miss the recorded clip otherwise.
+    const auto result = build(course, out, cache, &voices);
+    ASSERT_TRUE(result.ok) << result.diagnostics.lines().join('\n').toStdString();
+    // Narration and the first speaker's turns (lines 1 and 5) keep the cached clips of the
+    // one-voice fixture build; only the second turn, line 3, is said anew.
+    using coursegen::Voice;
+    const std::vector<std::pair<Voice, QString>> expected = {
+        {Voice::SpanishSecond, u("Bien también.")},
+        {Voice::ChineseSecond, u("wo3 ye3 hen3 hao3。")}};
+    auto said = voices.said;
+    std::sort(said.begin(), said.end());
+    EXPECT_EQ(said, expected);
+}
+
 TEST_F(BookRows, TheDocumentsOfALessonAreListedByTitleInCourseOrder) {
     editFile(course + "/catalogue.txt", u("lesson\t现代西班牙语第一册第03课"),
              u("lesson\t现代西班牙语第一册第03课\tgrammar=2.1,1.1"));

@@ -127,6 +127,19 @@ TEST(Validation, EachFaultIsReportedAtItsFileAndLine) {
         {"catalogue.txt", "lesson\t问候-常用句型", "lesson\t问候-常用句型\tdialog",
          "catalogue.txt:18: error: a lesson line has one name, optionally followed by "
          "grammar=keys, culture=key and 'dialogue'"},
+        // Narration sets lines apart inside a dialogue only, and the narrator is the only voice.
+        {"sentences/西班牙语会话/问候-常用句型.tsv", "es=Me yamo Pablo.",
+         "es=Me yamo Pablo.\tvoice=narrator",
+         "问候-常用句型.tsv:3: error: voice=narrator in lesson '问候-常用句型', which is no "
+         "dialogue"},
+        {"sentences/西班牙语会话/问候-情景会话.tsv", "¡Adiós!", "¡Adiós!\t再见！\tvoice=Ana\n#",
+         "问候-情景会话.tsv:5: error: unknown voice 'Ana': the only one is voice=narrator"},
+        {"sentences/西班牙语会话/问候-情景会话.tsv", "¡Adiós!", "¡Adiós!\t再见！\tvoice=\n#",
+         "问候-情景会话.tsv:5: error: unknown voice ''"},
+        {"words/现代西班牙语/现代西班牙语第一册第01课.tsv", "zh=ni3 hao3",
+         "zh=ni3 hao3\tvoice=narrator",
+         "第01课.tsv:2: error: voice= columns belong to sentence "
+         "lines"},
         // The documents a lesson names must be documents of the grammar outline.
         {"catalogue.txt", "lesson\t现代西班牙语第一册第03课",
          "lesson\t现代西班牙语第一册第03课\tgrammar=1.1,9.9",

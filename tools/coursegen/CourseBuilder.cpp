@@ -252,11 +252,12 @@ void Builder::addSentenceBook(const Book& book) {
         for (const Lesson& lesson : unit.lessons) {
             const auto* file = course_.sentenceLesson(book.name, lesson.name);
             if (!file) continue;
-            int position = 0;
+            int position = 0, turn = 0;
             for (const SentenceEntry& e : file->entries) {
                 const size_t row = tables[0].rows.size();
-                // The other speaker of a dialogue says every second line.
-                const bool other = lesson.dialogue && position % 2 == 1;
+                // The other speaker of a dialogue says every second turn; narration takes no
+                // turn and keeps the monologue voice.
+                const bool other = lesson.dialogue && !e.narrator && turn++ % 2 == 1;
                 const qint64 id = rowIdOf(book.name, lesson.name, position++);
                 tables[0].rows.push_back({id, StoreKeys::encipher(Field::JuZi, e.sentence),
                                           StoreKeys::encipher(Field::JuYi, e.translation),

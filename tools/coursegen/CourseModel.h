@@ -64,6 +64,9 @@ struct SentenceEntry {
     SpokenForms spoken;
     SourceRef ref;
     QStringList alternatives;  // other right answers of an exercise ("alt=" columns)
+    // Narration inside a dialogue lesson ("voice=narrator"): said in the one monologue voice,
+    // outside the speakers' turns.
+    bool narrator = false;
 };
 
 // A lesson file of words or sentences, matched to its catalogue lesson by book and name.

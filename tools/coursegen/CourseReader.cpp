@@ -15,6 +15,8 @@ namespace coursegen {
 namespace {
 
 const QString kAlternativePrefix = QStringLiteral("alt=");
+const QString kVoicePrefix = QStringLiteral("voice=");
+const QString kNarrator = QStringLiteral("narrator");
 
 struct Line {
     int number;
@@ -229,6 +231,30 @@ QStringList takeAlternatives(QStringList& cols, const SourceRef& ref, Diagnostic
     return found;
 }
 
+// Takes the "voice=" column out of `cols`; true when it names the narrator. Any other value,
+// or a second column, is an error and `ok` turns false.
+bool takeNarrator(QStringList& cols, const SourceRef& ref, Diagnostics& diag, bool& ok) {
+    bool narrator = false, seen = false;
+    for (int i = 1; i < int(cols.size());) {
+        if (!cols[i].startsWith(kVoicePrefix)) {
+            ++i;
+            continue;
+        }
+        const QString value = cols.takeAt(i).mid(kVoicePrefix.size()).trimmed();
+        if (seen) {
+            diag.error(ref, QStringLiteral("two voice= columns"));
+            ok = false;
+        } else if (value != kNarrator) {
+            diag.error(ref, QStringLiteral("unknown voice '%1': the only one is voice=%2")
+                                .arg(value, kNarrator));
+            ok = false;
+        }
+        seen = true;
+        narrator = value == kNarrator;
+    }
+    return narrator;
+}
+
 template <typename Entry, typename Parse>
 void readLessonFolder(const QString& folder, const QString& sub,
                       std::vector<LessonFile<Entry>>& out, Diagnostics& diag, Parse parse) {
@@ -268,6 +294,11 @@ std::optional<WordEntry> parseWord(QStringList cols, const SourceRef& ref, Diagn
         diag.error(ref, QStringLiteral("alt= columns belong to sentence lines"));
         return std::nullopt;
     }
+    if (std::any_of(cols.begin(), cols.end(),
+                    [](const QString& c) { return c.startsWith(kVoicePrefix); })) {
+        diag.error(ref, QStringLiteral("voice= columns belong to sentence lines"));
+        return std::nullopt;
+    }
     SpokenForms spoken;
     if (!takeSpoken(cols, true, spoken, ref, diag)) return std::nullopt;
     if (cols.size() < 4 || cols.size() > 6) {
@@ -294,8 +325,10 @@ std::optional<WordEntry> parseWord(QStringList cols, const SourceRef& ref, Diagn
 std::optional<SentenceEntry> parseSentence(QStringList cols, const SourceRef& ref,
                                            Diagnostics& diag) {
     const QStringList alternatives = takeAlternatives(cols, ref, diag);
+    bool voiceOk = true;
+    const bool narrator = takeNarrator(cols, ref, diag, voiceOk);
     SpokenForms spoken;
-    if (!takeSpoken(cols, true, spoken, ref, diag)) return std::nullopt;
+    if (!takeSpoken(cols, true, spoken, ref, diag) || !voiceOk) return std::nullopt;
     if (cols.size() < 2 || cols.size() > 4) {
         diag.error(ref, QStringLiteral("expected 2 to 4 TAB-separated columns (sentence, "
                                        "translation, [Spanish clip], [Chinese clip]) besides "
@@ -304,7 +337,8 @@ std::optional<SentenceEntry> parseSentence(QStringList cols, const SourceRef& re
                             .arg(columnHint(cols)));
         return std::nullopt;
     }
-    SentenceEntry e{cols[0], cols[1], {cols.value(2), cols.value(3)}, spoken, ref, alternatives};
+    SentenceEntry e{cols[0],      cols[1], {cols.value(2), cols.value(3)}, spoken, ref,
+                    alternatives, narrator};
     // Both columns are checked, so both faults are reported.
     const bool spanishOk = clipColumnOk(e.clips.spanish, ref, diag);
     const bool chineseOk = clipColumnOk(e.clips.chinese, ref, diag);

@@ -200,6 +200,22 @@ void checkSentences(const Course& course, Diagnostics& diag) {
     }
 }
 
+// Narration sets a line apart from the speakers of a dialogue; elsewhere it would change nothing.
+void checkNarration(const Course& course, Diagnostics& diag) {
+    for (const Book& book : course.sentenceBooks)
+        for (const Unit& unit : book.units)
+            for (const Lesson& lesson : unit.lessons) {
+                const auto* file = course.sentenceLesson(book.name, lesson.name);
+                if (!file || lesson.dialogue) continue;
+                for (const SentenceEntry& e : file->entries)
+                    if (e.narrator)
+                        diag.error(e.ref, QStringLiteral("voice=narrator in lesson '%1', which is "
+                                                         "no dialogue: mark the lesson 'dialogue' "
+                                                         "in catalogue.txt or drop the column")
+                                              .arg(lesson.name));
+            }
+}
+
 void checkSounds(const Course& course, Diagnostics& diag) {
     QSet<QString> keys;
     for (const SoundEntry& s : course.sounds) {
@@ -431,6 +447,7 @@ void validateCourse(const Course& course, Diagnostics& diag) {
     checkDefaults(course, diag);
     checkWords(course, diag);
     checkSentences(course, diag);
+    checkNarration(course, diag);
     checkSounds(course, diag);
     // The introduction shows documents from level 1 on, the grammar from level 2 on.
     checkOutline(course.introduction, 1, diag);
