@@ -29,6 +29,8 @@ packages=(
   fonts-noto-cjk fonts-dejavu-core
   # screenshots of the running program (development)
   xvfb xauth xdotool imagemagick
+  # reading the voices' phonemes when checking spoken forms of the course (espeak-ng -x)
+  espeak-ng
   # the Debian package (make package): dpkg-shlibdeps, desktop file check
   dpkg-dev desktop-file-utils
 )
