@@ -12,11 +12,11 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 #include <QUrl>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <atomic>
 
 namespace {
 
@@ -177,8 +177,12 @@ Databases& Databases::instance() {
 }
 
 QString Databases::connectionName(const QString& alias) {
-    return keyOf(alias) + '@' +
-           QString::number(reinterpret_cast<quintptr>(QThread::currentThread()), 16);
+    // A number of the thread's own, never given again: a thread that ends without releasing its
+    // connections leaves them behind, and a later thread whose thread object lands at the same
+    // address must not be handed one it cannot use.
+    static std::atomic<quint64> nextThread{1};
+    thread_local const quint64 thread = nextThread++;
+    return keyOf(alias) + '@' + QString::number(thread);
 }
 
 void Databases::setPassword(const QByteArray& password) {

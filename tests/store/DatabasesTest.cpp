@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 #include <QSqlQuery>
+#include <QThread>
 #include <QtConcurrent>
+#include <memory>
 
 namespace {
 
@@ -313,6 +315,33 @@ TEST_F(DatabasesTest, WorkerThreadsGetTheirOwnConnections) {
     EXPECT_EQ(count, 3);
     EXPECT_NE(theirs, mine);
     EXPECT_FALSE(QSqlDatabase::contains(theirs)) << "the worker released its connection";
+}
+
+// A thread that ends without releasing its connections leaves them behind; a later thread,
+// whatever address its thread object gets, still opens one of its own.
+TEST_F(DatabasesTest, ThreadsAfterOneThatLeftItsConnectionStillOpenTheirOwn) {
+    makeCatalogue("Data/m_Data.dat");
+    Databases::instance().bind("Menu_Data", "data\\m_Data.dat", Databases::Access::ReadOnly);
+    const auto countUnits = [] {
+        Query q("Menu_Data", {"select count(*) as n from TB_cUnit"});
+        return q.open() ? q.value("n").toInt() : -1;
+    };
+    std::unique_ptr<QThread> leaver(QThread::create(countUnits));
+    leaver->start();
+    ASSERT_TRUE(leaver->wait(10000));
+    leaver.reset();
+    for (int i = 0; i < 20; ++i) {
+        int count = -1;
+        std::unique_ptr<QThread> later(QThread::create([&] {
+            count = countUnits();
+            Databases::instance().releaseThread();
+        }));
+        later->start();
+        ASSERT_TRUE(later->wait(10000));
+        EXPECT_EQ(count, 3) << "thread " << i;
+    }
+    EXPECT_TRUE(dialogs.messageTexts().isEmpty())
+        << dialogs.messageTexts().join(" | ").toStdString();
 }
 
 TEST_F(DatabasesTest, RebindingClosesTheOpenDatabase) {
