@@ -16,6 +16,8 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <algorithm>
+#include <array>
 #include <atomic>
 
 namespace {
@@ -134,6 +136,8 @@ void closeConnection(const QString& name) {
 // The learner's clips are most of a big library's pages (gigabytes for 100,000 entries) and
 // are made again from the entries: they are left out of the check at open, and a damaged clip
 // is reported when it is read. Other files are checked whole.
+constexpr std::array<const char*, 2> kEntryTables{"TB_Word", "TB_Sentence"};
+
 std::optional<QString> pageProblem(QSqlQuery& probe) {
     if (!probe.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
         return probe.lastError().text();
@@ -141,8 +145,11 @@ std::optional<QString> pageProblem(QSqlQuery& probe) {
     bool withClips = false;
     while (probe.next()) {
         const QString name = probe.value(0).toString();
-        const bool clips = name.compare(QLatin1String("WordClip"), Qt::CaseInsensitive) == 0 ||
-                           name.compare(QLatin1String("SentenceClip"), Qt::CaseInsensitive) == 0;
+        const bool clips =
+            std::any_of(kEntryTables.begin(), kEntryTables.end(), [&name](const char* entries) {
+                return name.compare(UserSchema::clipTable(QLatin1String(entries)),
+                                    Qt::CaseInsensitive) == 0;
+            });
         withClips = withClips || clips;
         if (!clips) tables << name;
     }
