@@ -102,6 +102,10 @@ std::optional<QString> UserDataBackup::restoreFrom(const QString& chosen) {
     if (!proceed(Stage::Checked)) return QStringLiteral("stopped");
     if (hooks_.releaseLibrary) hooks_.releaseLibrary();
     if (!proceed(Stage::Released)) return QStringLiteral("stopped");
+    if (const auto problem = UserDataFile::foldLog(library)) {
+        UserDataFile::removeWithCompanions(incoming);
+        return *problem;
+    }
 
     if (QFileInfo::exists(library)) {
         if (const auto problem = UserDataFile::keepGeneration(library)) {

@@ -20,6 +20,14 @@ bool openFile(Handle& h, const QString& path, int flags) {
     return sqlite3_open_v2(QFile::encodeName(path).constData(), &h.db, flags, nullptr) == SQLITE_OK;
 }
 
+// Reading the schema first makes the handle take up the mode the file's header names, so the
+// change below is made in the file and not only in the handle.
+bool plainJournal(sqlite3* db) {
+    return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) ==
+               SQLITE_OK &&
+           sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 bool sameBytes(const QString& a, const QString& b) {
     QFile fa(a), fb(b);
     if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
@@ -54,9 +62,13 @@ std::optional<QString> snapshot(const QString& source, const QString& target) {
             // even while the program holds the library open.
             const int rc = sqlite3_backup_step(backup, -1);
             sqlite3_backup_finish(backup);
+            // The copy carries the library's write-ahead mark; a backup is one plain file that
+            // opens anywhere, also where it cannot have a log beside it.
             if (rc != SQLITE_DONE)
                 problem =
                     QStringLiteral("复制出错（%1）").arg(QString::fromUtf8(sqlite3_errstr(rc)));
+            else if (!plainJournal(to.db))
+                problem = QStringLiteral("复制出错（%1）").arg(to.error());
         } else {
             problem = QStringLiteral("无法复制（%1）").arg(to.error());
         }
@@ -111,6 +123,21 @@ std::optional<QString> keepGeneration(const QString& library) {
     }
     if (!out.commit())
         return QStringLiteral("无法保留原资料文件“%1”（%2）").arg(newest, out.errorString());
+    return std::nullopt;
+}
+
+std::optional<QString> foldLog(const QString& library) {
+    const QString log = library + QStringLiteral("-wal");
+    if (!QFileInfo::exists(log)) return std::nullopt;
+    {
+        Handle h;
+        if (!openFile(h, library, SQLITE_OPEN_READWRITE) ||
+            sqlite3_exec(h.db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) !=
+                SQLITE_OK)
+            return QStringLiteral("无法打开“%1”（%2）").arg(library, h.error());
+    }
+    // The last connection to close removes the log; one left means a connection is still open.
+    if (QFileInfo(log).size() > 0) return QStringLiteral("资料文件“%1”仍在使用").arg(library);
     return std::nullopt;
 }
 

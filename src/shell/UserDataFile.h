@@ -25,6 +25,10 @@ std::optional<QString> keepGeneration(const QString& library);
 constexpr int kGenerations = 5;
 QString generationName(const QString& library, int age);  // 0: ".bak", n: ".bak.n"
 
+// Folds the library's write-ahead log back into it, so its file alone holds every commit. Fails
+// while a connection to it is still open elsewhere: the log would then be lost by a replace.
+std::optional<QString> foldLog(const QString& library);
+
 // Puts the checked copy in the library's place in one rename, with the files SQLite keeps
 // beside a database (journal, WAL) of the old one removed first so none is applied to it.
 std::optional<QString> replace(const QString& copy, const QString& library);

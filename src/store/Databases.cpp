@@ -263,9 +263,16 @@ std::optional<QString> Databases::tryOpen(const QString& alias, const Binding& b
     if (binding.access != Access::Create && !QFileInfo(path).isFile())
         return QStringLiteral("不存在");
     if (binding.access == Access::Create) QDir().mkpath(QFileInfo(path).absolutePath());
-    const QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) +
-                        QStringLiteral("?mode=") + QLatin1String(modeOf(binding.access));
-    db.setDatabaseName(uri);
+    // The learner's library is opened writable also where it is only read, and kept read-only
+    // by query_only: a read-only connection that closes last cannot fold the library's
+    // write-ahead log back into it and leaves the log beside it.
+    const bool readLibrary =
+        binding.access == Access::ReadOnly && isLearnersLibrary(path, binding.access);
+    const QString file = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    const auto uriFor = [&file](Access access) {
+        return file + QStringLiteral("?mode=") + QLatin1String(modeOf(access));
+    };
+    db.setDatabaseName(uriFor(readLibrary ? Access::ReadWrite : binding.access));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=3000"));
     // SQLite has no password of its own; the password is kept with the connection for parity
     // with the installed files' binding, and the stored texts are protected by the field cipher.
@@ -273,10 +280,16 @@ std::optional<QString> Databases::tryOpen(const QString& alias, const Binding& b
         QMutexLocker lock(&mutex_);
         db.setPassword(QString::fromUtf8(password_));
     }
-    if (!db.open()) return QStringLiteral("无法打开（%1）").arg(db.lastError().text());
+    if (!db.open() && readLibrary) {
+        db.setDatabaseName(uriFor(Access::ReadOnly));
+        db.open();
+    }
+    if (!db.isOpen()) return QStringLiteral("无法打开（%1）").arg(db.lastError().text());
     // Opening is lazy in SQLite: read the schema now so a damaged file is reported here, once,
     // instead of at every later query.
     QSqlQuery probe(db);
+    if (readLibrary && !probe.exec(QStringLiteral("PRAGMA query_only = ON")))
+        return damaged(probe.lastError().text());
     if (!probe.exec(QStringLiteral("PRAGMA schema_version")))
         return damaged(probe.lastError().text());
     // A page check finds damage that a later save or resume would stumble on forever. It is
@@ -316,6 +329,17 @@ std::optional<QString> Databases::tryOpen(const QString& alias, const Binding& b
             return QStringLiteral("来自更新版本的程序（版本 %1），本程序不能使用它，请先升级程序")
                 .arg(*version);
         if (const auto problem = UserSchema::upgrade(db)) return *problem;
+    }
+    // Every verdict of the daily review is a commit of its own: with a write-ahead log it costs
+    // one sync instead of four, and still no commit is lost when the program is killed or the
+    // power fails. The log is folded back into the file when its last connection closes, so
+    // backups, restores and copies taken with the program's connections released see one file.
+    if (kind == Schema::Kind::User && binding.access != Access::ReadOnly) {
+        probe.finish();
+        if (!probe.exec(QStringLiteral("PRAGMA journal_mode = WAL")) ||
+            !probe.exec(QStringLiteral("PRAGMA synchronous = FULL")) ||
+            !probe.exec(QStringLiteral("PRAGMA journal_size_limit = 4194304")))
+            return damaged(probe.lastError().text());
     }
     return std::nullopt;
 }

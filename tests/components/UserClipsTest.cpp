@@ -140,7 +140,7 @@ TEST_F(UserClipsTest, AnEntryChangedWhileItsClipIsMadeGetsTheClipOfItsNewText) {
 TEST_F(UserClipsTest, OlderLibraryKeepsItsRowsAndItsEntriesGetClips) {
     Databases::instance().reset();
     QFile::remove(folder.root() + "Data/u_Data.dat");
-    makeLibrary(UserSchema::currentVersion() - 1);
+    makeLibrary(3);  // the version before the clip tables
     {
         QSqlDatabase db = Databases::instance().database("Build");
         QSqlQuery q(db);

@@ -331,7 +331,7 @@ TEST_F(BackupRestoreTest, RestoreRefusesAnyFileNotShapedAsThisProgramsLibrary) {
     }
 }
 
-TEST_F(BackupRestoreTest, OlderAndWalBackupsAreRestoredAsCurrentRollbackJournalFiles) {
+TEST_F(BackupRestoreTest, OlderAndWalBackupsAreRestoredAsCurrentWholeLibraries) {
     const struct {
         const char* name;
         QStringList sql;
@@ -349,13 +349,12 @@ TEST_F(BackupRestoreTest, OlderAndWalBackupsAreRestoredAsCurrentRollbackJournalF
         const auto result = backups().restoreFrom(chosen);
         ASSERT_FALSE(result.has_value()) << result->toStdString();
         Databases::instance().release("User_Data");
+        EXPECT_FALSE(QFile::exists(library() + "-wal"));
         EXPECT_EQ(wordsIn(library()), QStringList{"adiós"});
         EXPECT_EQ(runSql(library(), {"PRAGMA user_version"}).toInt(), UserSchema::currentVersion());
-        EXPECT_EQ(runSql(library(), {"PRAGMA journal_mode"}).toString(), "delete");
         EXPECT_EQ(runSql(library(), {"SELECT count(*) FROM ReviewCard"}).toInt(), 0);
         EXPECT_EQ(bytesOf(chosen), chosenBytes);
         EXPECT_EQ(filesIn(backupFolder()), around);  // no -wal or -shm beside the chosen file
-        EXPECT_FALSE(QFile::exists(library() + "-wal"));
     }
 }
 
@@ -377,8 +376,55 @@ TEST_F(BackupRestoreTest, RestoredWalBackupBringsTheRowsOfItsLog) {
     }
     QSqlDatabase::removeDatabase("writer");
     Databases::instance().release("User_Data");
-    EXPECT_EQ(wordsIn(library()), (QStringList{"adiós", "luego"}));
     EXPECT_FALSE(QFile::exists(library() + "-wal"));
+    EXPECT_EQ(wordsIn(library()), (QStringList{"adiós", "luego"}));
+}
+
+// The program's library keeps its last commits in its log while it is open; a backup taken
+// then holds them and is one file that opens without a log.
+TEST_F(BackupRestoreTest, BackupOfTheOpenLibraryHoldsItsLoggedRowsInOneFile) {
+    {
+        QSqlQuery q(Databases::instance().database("User_Data"));
+        q.prepare("insert into TB_Word (DanCi, Book, Unit, Lesson) values (?, 'b', 'u', 'l')");
+        q.addBindValue(StoreKeys::encipher(StoreKeys::Field::DanCi, "luego"));
+        ASSERT_TRUE(q.exec());
+    }
+    ASSERT_GT(QFileInfo(library() + "-wal").size(), 0);
+    const QString target = backupFolder() + "/" + kDefaultName;
+    fx.dialogs.answerPath(target);
+    backups().backup();
+    ASSERT_EQ(fx.dialogs.asked().back().message.text, "用户单词、句子资料已经备份完");
+    const QByteArray header = bytesOf(target).left(20);
+    ASSERT_EQ(header.size(), 20);
+    EXPECT_EQ(header[18], 1);  // read and written with a rollback journal
+    EXPECT_EQ(header[19], 1);
+    EXPECT_FALSE(QFile::exists(target + "-wal"));
+    EXPECT_EQ(wordsIn(target), (QStringList{"hola", "luego"}));
+}
+
+// A program killed with commits still in the library's log leaves the log beside it; a restore
+// before anything opened the library again keeps those commits in the replaced library.
+TEST_F(BackupRestoreTest, RestoreKeepsTheCommitsAKilledProgramLeftInTheLibrarysLog) {
+    const QString backup = makeLibrary(backupFolder() + "/saved.dat", "adiós");
+    QByteArray file, log;
+    {
+        QSqlQuery q(Databases::instance().database("User_Data"));
+        q.prepare("insert into TB_Word (DanCi, Book, Unit, Lesson) values (?, 'b', 'u', 'l')");
+        q.addBindValue(StoreKeys::encipher(StoreKeys::Field::DanCi, "luego"));
+        ASSERT_TRUE(q.exec());
+        file = bytesOf(library());
+        log = bytesOf(library() + "-wal");
+    }
+    Databases::instance().release("User_Data");
+    ASSERT_FALSE(log.isEmpty());
+    fx.folder.write("data/u_Data.dat", file);
+    fx.folder.write("data/u_Data.dat-wal", log);
+
+    const auto result = backups().restoreFrom(backup);
+    ASSERT_FALSE(result.has_value()) << result->toStdString();
+    Databases::instance().release("User_Data");
+    EXPECT_EQ(wordsIn(library() + ".bak"), (QStringList{"hola", "luego"}));
+    EXPECT_EQ(wordsIn(library()), QStringList{"adiós"});
 }
 
 TEST_F(BackupRestoreTest, ReplacedLibrariesAreKeptFiveDeepAndRepeatsKeepTheOriginal) {

@@ -273,11 +273,13 @@ TEST_F(DatabasesTest, LibraryOpensPastDamagedClipsButNotPastDamagedEntries) {
         SCOPED_TRACE(c.marker);
         Databases::instance().reset();
         dialogs.clear();
-        // The overflow page in the middle of the marker gets a next-page number past the file.
+        // An overflow page of the marker (all marker after its next-page number) gets a
+        // next-page number past the file.
         QByteArray bytes = intact;
-        const qsizetype middle = bytes.indexOf(QByteArray(4000, c.marker)) + 8192;
-        const qsizetype page = middle / pageSize * pageSize;
-        ASSERT_EQ(bytes[page + 100], c.marker);
+        const QByteArray full(pageSize - 4, c.marker);
+        qsizetype page = 0;
+        while (page < bytes.size() && bytes.mid(page + 4, pageSize - 4) != full) page += pageSize;
+        ASSERT_LT(page, bytes.size());
         for (int i = 0; i < 4; ++i) bytes[page + i] = char(0x7f);
         folder.write(relative, bytes);
         Databases::instance().bind("User_Data", relative, Databases::Access::ReadWrite);
