@@ -103,13 +103,14 @@ double lamePath(BookLesson& lesson, const ListeningOptions& options, const QStri
 }
 
 // The durable part of an export: its two files' bytes written anew through temporaries,
-// fsync and rename.
+// fsync and rename, the folder synced once after both renames, as the export does.
 double durableWriteMs(const QString& mp3, const QString& lrc, const QString& dir) {
     const QByteArray sound = readFile(mp3);
     const QByteArray lyrics = readFile(lrc);
     settleDisk();
     const auto start = Clock::now();
-    writeFileAtomically(dir + "/durable.mp3", sound);
+    AtomicFile first(dir + "/durable.mp3");
+    if (first.open() && first.write(sound)) first.commit(AtomicFile::Folder::ByCaller);
     writeFileAtomically(dir + "/durable.lrc", lyrics);
     return msSince(start);
 }

@@ -205,7 +205,7 @@ Mp3Splicer::Result Mp3Splicer::reencode(const QByteArray& encoded,
     return result;
 }
 
-bool Mp3Splicer::close() {
+bool Mp3Splicer::close(AtomicFile::Folder folder) {
     if (!file_) return false;
     QFile& out = file_->device();
     flush();
@@ -214,7 +214,7 @@ bool Mp3Splicer::close() {
     pending_.clear();
     if (writeFailed_)
         file_->discard();
-    else if (!file_->commit())
+    else if (!file_->commit(folder))
         writeFailed_ = true;
     file_.reset();
     return !writeFailed_;

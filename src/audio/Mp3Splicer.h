@@ -1,14 +1,13 @@
 #pragma once
 
 #include "audio/Mp3Encoder.h"
+#include "core/AtomicFile.h"
 
 #include <QByteArray>
 #include <QString>
 #include <atomic>
 #include <memory>
 #include <vector>
-
-class AtomicFile;
 
 // Builds one MP3 file out of encoded clips. A clip already in the output's format gives its
 // audio frames as they are (its Xing/LAME info frame is dropped): no decoding, no
@@ -56,7 +55,7 @@ class Mp3Splicer {
 
     // Writes the Info frame and puts the file in place; false when a write failed on the way,
     // and then nothing is left of it (nor when the splicer is destroyed unclosed).
-    bool close();
+    bool close(AtomicFile::Folder folder = AtomicFile::Folder::Synced);
     void discard();
 
     static constexpr int kFramesPerBlock = 38;  // about one second at 44.1 kHz

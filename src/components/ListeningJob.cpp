@@ -1,6 +1,7 @@
 #include "components/ListeningJob.h"
 
 #include "audio/Mp3Splicer.h"
+#include "core/AtomicFile.h"
 #include "core/ProgramFolder.h"
 
 #include <QDir>
@@ -32,12 +33,22 @@ ListeningOutcome ListeningJob::run(const std::atomic<bool>& cancel,
         outcome.frames = out.frames();
         outcome.splicedClips = out.splicedClips();
         outcome.reencodedClips = out.reencodedClips();
-        if (out.isOpen() && !out.close() && end != End::ReadFailed) outcome.end = End::WriteFailed;
+        // Beside the sound, the lyrics' commit syncs the folder for both renames: a short
+        // lesson's export is mostly its syncs.
+        const bool lyricsBeside =
+            request_.writeLyrics && QFileInfo(request_.lrcPath).absolutePath() ==
+                                        QFileInfo(request_.mp3Path).absolutePath();
+        const bool wasOpen = out.isOpen();
+        const bool closed = wasOpen && out.close(lyricsBeside ? AtomicFile::Folder::ByCaller
+                                                              : AtomicFile::Folder::Synced);
+        if (wasOpen && !closed && end != End::ReadFailed) outcome.end = End::WriteFailed;
         // A file that could not be written leaves neither half: an earlier pair stays as it was.
         if (request_.writeLyrics && outcome.end != End::WriteFailed) {
             lyrics.close(outcome.lengthMs);
             outcome.lyricsSaved = lyrics.save(request_.lrcPath, request_.encoding);
         }
+        if (closed && lyricsBeside && !outcome.lyricsSaved)
+            AtomicFile::syncFolderOf(request_.mp3Path);
         return outcome;
     };
     const auto ended = [&](Mp3Splicer::Result r) -> std::optional<End> {

@@ -28,15 +28,6 @@ QString systemError() {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// The rename is only as durable as the folder entry that records it.
-void syncFolderOf(const QString& path) {
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 }  // namespace
 
 // The temporary: unbuffered, so each write reaches the system at once, and a short write (the
@@ -114,7 +105,16 @@ bool AtomicFile::write(const QByteArray& bytes) {
     return !failed_;
 }
 
-bool AtomicFile::commit() {
+// The rename is only as durable as the folder entry that records it.
+void AtomicFile::syncFolderOf(const QString& path) {
+    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool AtomicFile::commit(Folder folder) {
     if (!file_) return false;
     const auto fail = [this](const QString& why) {
         if (error_.isEmpty()) error_ = why;
@@ -131,7 +131,7 @@ bool AtomicFile::commit() {
         return fail(systemError());
     file_.reset();
     temporary_.clear();
-    syncFolderOf(target_);
+    if (folder == Folder::Synced) syncFolderOf(target_);
     return true;
 }
 

@@ -26,9 +26,13 @@ class AtomicFile {
     QFile& device();
     bool write(const QByteArray& bytes);
 
-    // Flush, fsync, rename over the target. False when anything failed on the way (a write
-    // before, too): the target is then as it was and the temporary is gone.
-    bool commit();
+    // Flush, fsync, rename over the target, fsync the folder. False when anything failed on the
+    // way (a write before, too): the target is then as it was and the temporary is gone.
+    // Folder::ByCaller leaves the folder's sync to a commit right after it in the same folder
+    // (one sync records both renames) or to syncFolderOf().
+    enum class Folder { Synced, ByCaller };
+    bool commit(Folder folder = Folder::Synced);
+    static void syncFolderOf(const QString& path);
     void discard();
 
     const QString& target() const { return target_; }
