@@ -32,18 +32,10 @@ TAboutForm::TAboutForm(QWidget* parent)
     setObjectName(QStringLiteral("AboutForm"));
     setFixedSize(520, 300);
 
-    // The learner's folders (XDG for an installed program) and no stale temporary files; then
-    // the settings: nothing reads a setting before this point.
+    // The learner's folders (XDG for an installed program), then the settings: nothing reads a
+    // setting before this point.
     LearnerFiles::prepare();
     settings_ = std::make_unique<Settings>(ProgramFolder::path(QStringLiteral("Config.ini")));
-    // Writers killed mid-write also leave temporaries beside backups and exported files (each
-    // lesson's files lie one folder down).
-    QStringList written{UserDataBackup::backupFolderOf(*settings_)};
-    const QString output = OutputLocation::stored(*settings_);
-    written << output;
-    for (const QString& sub : QDir(output).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        written << QDir(output).filePath(sub);
-    LearnerFiles::removeStaleTemporaries(written);
     state_ = std::make_unique<ShellState>();
     // Connections opened later, workers' too, take the password from here.
     Databases::instance().setPassword(StoreKeys::databasePassword(*settings_));
@@ -100,6 +92,17 @@ TAboutForm::TAboutForm(QWidget* parent)
     timer1_.setSingleShot(true);
     timer1_.setInterval(4000);
     connect(&timer1_, &QTimer::timeout, this, &TAboutForm::Timer1Timer);
+}
+
+void TAboutForm::removeStaleFiles() {
+    // Writers killed mid-write also leave temporaries beside backups and exported files (each
+    // lesson's files lie one folder down).
+    QStringList written{UserDataBackup::backupFolderOf(*settings_)};
+    const QString output = OutputLocation::stored(*settings_);
+    written << output;
+    for (const QString& sub : QDir(output).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        written << QDir(output).filePath(sub);
+    LearnerFiles::removeStaleTemporaries(written);
 }
 
 TAboutForm::~TAboutForm() {

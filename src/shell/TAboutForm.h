@@ -24,6 +24,10 @@ class TAboutForm : public QDialog {
     explicit TAboutForm(QWidget* parent = nullptr);
     ~TAboutForm() override;
 
+    // Removes what writers killed mid-write left beside Config.ini, the library, the backups and
+    // the exported files. Nothing reads those files: it waits until the main window is drawn.
+    void removeStaleFiles();
+
     Settings& settings() { return *settings_; }
     ShellState& state() { return *state_; }
     Player& SoundPlay() { return *player_; }

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 #include <QDate>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QFile>
 #include <QScreen>
@@ -308,15 +309,26 @@ TEST_F(MainFormTest, ShellButtonsAreAllWorkingAndTheGrammarIsShown) {
     EXPECT_TRUE(main().isVisible());
 }
 
-// The review count waits for the window's first drawing, then arrives on its own.
-TEST_F(MainFormTest, ReviewCountArrivesOnceTheWindowIsDrawn) {
+// The review count and the removal of killed writers' temporaries wait for the window's first
+// drawing, then happen on their own.
+TEST_F(MainFormTest, ReviewCountAndStaleFilesWaitForTheFirstDrawing) {
+    QStringList stale;
+    for (const char* name : {"Config.ini.Ab12Cd", "Backup/bk.dat.part"}) {
+        stale << fx.folder.write(name, "x");
+        QFile file(stale.last());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                         QFileDevice::FileModificationTime);
+    }
     fx.start();
     QCoreApplication::processEvents();
     EXPECT_EQ(main().reviewDue().count(), -1);
     EXPECT_EQ(main().firstPage()->findChild<QLabel*>("ReviewDueLabel"), nullptr);
+    for (const QString& path : stale) EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
     main().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main()));
     QCoreApplication::processEvents();  // the turn after the drawing starts the count
+    for (const QString& path : stale) EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
     main().reviewDue().wait();
     QCoreApplication::processEvents();
     EXPECT_EQ(main().reviewDue().count(), 0);
