@@ -20,6 +20,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QtConcurrent>
+#include <utility>
 
 namespace {
 const QString kProduct = QStringLiteral("Vocalo西班牙语");
@@ -95,17 +97,26 @@ TAboutForm::TAboutForm(QWidget* parent)
 }
 
 void TAboutForm::removeStaleFiles() {
+    if (std::exchange(staleFilesStarted_, true)) return;
     // Writers killed mid-write also leave temporaries beside backups and exported files (each
-    // lesson's files lie one folder down).
-    QStringList written{UserDataBackup::backupFolderOf(*settings_)};
+    // lesson's files lie one folder down). Only files untouched for seconds go, so the program's
+    // own writers, on this thread, never meet the worker.
+    const QString backups = UserDataBackup::backupFolderOf(*settings_);
     const QString output = OutputLocation::stored(*settings_);
-    written << output;
-    for (const QString& sub : QDir(output).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        written << QDir(output).filePath(sub);
-    LearnerFiles::removeStaleTemporaries(written);
+    staleFiles_ = QtConcurrent::run([backups, output] {
+        QStringList written{backups, output};
+        for (const QString& sub : QDir(output).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            written << QDir(output).filePath(sub);
+        LearnerFiles::removeStaleTemporaries(written);
+    });
+}
+
+void TAboutForm::waitForStaleFiles() {
+    staleFiles_.waitForFinished();
 }
 
 TAboutForm::~TAboutForm() {
+    waitForStaleFiles();
     clips_.reset();
     recorder_.reset();
     player_.reset();

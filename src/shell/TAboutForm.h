@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QFuture>
 #include <QLabel>
 #include <QTimer>
 #include <memory>
@@ -24,9 +25,11 @@ class TAboutForm : public QDialog {
     explicit TAboutForm(QWidget* parent = nullptr);
     ~TAboutForm() override;
 
-    // Removes what writers killed mid-write left beside Config.ini, the library, the backups and
-    // the exported files. Nothing reads those files: it waits until the main window is drawn.
+    // Removes, on a worker, what writers killed mid-write left beside Config.ini, the library,
+    // the backups and the exported files. Nothing reads those files: the main window starts it
+    // once drawn. Once a run.
     void removeStaleFiles();
+    void waitForStaleFiles();
 
     Settings& settings() { return *settings_; }
     ShellState& state() { return *state_; }
@@ -59,4 +62,6 @@ class TAboutForm : public QDialog {
     QLabel* sLabel6_;
     QTimer timer1_;
     QWidget* centreOver_ = nullptr;
+    QFuture<void> staleFiles_;
+    bool staleFilesStarted_ = false;
 };

@@ -371,6 +371,7 @@ TEST_F(MainFormTest, ReviewCountAndStaleFilesWaitForTheFirstDrawing) {
     main().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main()));
     QCoreApplication::processEvents();  // the turn after the drawing starts the count
+    fx.program().hub->waitForStaleFiles();
     for (const QString& path : stale) EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
     main().reviewDue().wait();
     QCoreApplication::processEvents();
