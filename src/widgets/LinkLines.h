@@ -4,8 +4,8 @@
 #include <QWidget>
 
 // Centred lines of "caption" + link, drawn as a rich-text label draws them (the link in the
-// palette's link colour, underlined) without a text document: the first page shows three of them
-// at start, and a label's document cost more than the rest of the page's text.
+// palette's link colour, underlined) without a text document: building and drawing a label's
+// document made the first page's three contact lines the dearest text of the window's first show.
 class LinkLines : public QWidget {
     Q_OBJECT
   public:
