@@ -12,18 +12,16 @@
 
 namespace LearnerFiles {
 
-QStringList prepare() {
-    if (ProgramFolder::learnerFilesApart()) {
-        QDir().mkpath(ProgramFolder::configFolder());
-        QDir().mkpath(ProgramFolder::dataFolder());
-        const QString library = ProgramFolder::path(QStringLiteral("data\\u_Data.dat"));
-        const QString installed =
-            ProgramFolder::resolve(ProgramFolder::root(), QStringLiteral("Data\\u_Data.dat"));
-        // Whole or not at all: a copy cut short would be taken for the library next time.
-        if (!QFileInfo::exists(library) && QFileInfo(installed).isFile())
-            copyFileAtomically(installed, library);
-    }
-    return removeStaleTemporaries();
+void prepare() {
+    if (!ProgramFolder::learnerFilesApart()) return;
+    QDir().mkpath(ProgramFolder::configFolder());
+    QDir().mkpath(ProgramFolder::dataFolder());
+    const QString library = ProgramFolder::path(QStringLiteral("data\\u_Data.dat"));
+    const QString installed =
+        ProgramFolder::resolve(ProgramFolder::root(), QStringLiteral("Data\\u_Data.dat"));
+    // Whole or not at all: a copy cut short would be taken for the library next time.
+    if (!QFileInfo::exists(library) && QFileInfo(installed).isFile())
+        copyFileAtomically(installed, library);
 }
 
 QStringList removeStaleTemporaries(const QStringList& moreFolders, int minAgeSeconds) {

@@ -8,8 +8,8 @@ namespace LearnerFiles {
 
 // When they are kept apart from the program folder (see ProgramFolder): makes the config and
 // data folders and, on the first run, the learner's library as a copy of the installed empty
-// one. Then removes stale temporary files of our own writers. Returns the files removed.
-QStringList prepare();
+// one.
+void prepare();
 
 // Temporary files that a writer killed mid-write left beside Config.ini, in the data folder
 // and in moreFolders (the backup and output folders): the atomic writer's "*.vtmp", older

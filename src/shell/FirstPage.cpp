@@ -2,11 +2,13 @@
 
 #include "core/TextHelpers.h"
 #include "shell/TBarFrame.h"
+#include "widgets/LinkLines.h"
 #include "widgets/PanelButton.h"
 
 #include <QFrame>
 #include <QPainter>
 #include <QStaticText>
+#include <QStyleOptionFrame>
 #include <algorithm>
 
 namespace {
@@ -25,13 +27,8 @@ constexpr ButtonPlace kButtons[] = {{"Main_SpeedButton_02", "单词初记", 130,
 
 constexpr int kLineGap = 5;  // between contact lines, 24 px apart
 
-QFrame* separator(QWidget* parent, int y) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(20, y, 766, 3);
-    return line;
-}
+// The sunken lines under the title and over the contact lines.
+constexpr int kSeparators[] = {96, 512};
 
 }  // namespace
 
@@ -50,9 +47,6 @@ FirstPage::FirstPage(QWidget* parent) : QWidget(parent), title_(new ShadowLabel(
     titleColours.setColor(QPalette::WindowText, QColor(0x24, 0x2C, 0x35));  // 0x352C24 as BGR
     title_->setPalette(titleColours);
     title_->setText(TextHelpers::letterSpacing(QStringLiteral("Vocalo西班牙语")));
-
-    separator(this, 96);
-    separator(this, 512);
 
     const QFont iconFont = navigationIconFont();
     for (const ButtonPlace& s : kButtons) {
@@ -87,45 +81,55 @@ QLabel* FirstPage::contactLine(const char* name, const QString& text, QRect plac
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setTextFormat(format);
         label->show();  // made after the page may already be showing
-        connect(label, &QLabel::linkActivated, this, [this](const QString& link) {
-            if (link == QStringLiteral("home:")) {
-                emit homeRequested();
-            } else if (link == QStringLiteral("feedback:")) {
-                emit feedbackRequested();
-            } else if (link == QStringLiteral("help:")) {
-                emit helpRequested();
-            } else if (link == QStringLiteral("review:")) {
-                emit reviewRequested();
-            }
-        });
+        connect(label, &QLabel::linkActivated, this, &FirstPage::follow);
     }
     label->setText(text);
     return label;
 }
 
+void FirstPage::follow(const QString& link) {
+    if (link == QStringLiteral("home:")) {
+        emit homeRequested();
+    } else if (link == QStringLiteral("feedback:")) {
+        emit feedbackRequested();
+    } else if (link == QStringLiteral("help:")) {
+        emit helpRequested();
+    } else if (link == QStringLiteral("review:")) {
+        emit reviewRequested();
+    }
+}
+
 void FirstPage::addContacts() {
-    const auto line = [](const QString& caption, const QString& target, const QString& text,
-                         int gap) {
-        return QStringLiteral("<div style=\"margin-top:%1px\">%2<a href=\"%3\">%4</a></div>")
-            .arg(gap)
-            .arg(caption, target, text);
-    };
-    // One document for the three lines: a label's text document costs more than its text. The
-    // targets are found when a link is followed, not while the window is being shown.
-    contactLine(
-        "ContactLabel",
-        line(QStringLiteral("软件主页："), QStringLiteral("home:"), QStringLiteral("打开主页"), 0) +
-            line(QStringLiteral("用户反馈："), QStringLiteral("feedback:"),
-                 QStringLiteral("写反馈邮件"), kLineGap) +
-            line(QStringLiteral("技术支持："), QStringLiteral("help:"),
-                 QStringLiteral("打开软件帮助"), kLineGap),
-        QRect(20, 548, 766, 72));
+    // The targets are found when a link is followed, not while the window is being shown.
+    auto* contacts = new LinkLines(
+        {{QStringLiteral("软件主页："), QStringLiteral("打开主页"), QStringLiteral("home:")},
+         {QStringLiteral("用户反馈："), QStringLiteral("写反馈邮件"), QStringLiteral("feedback:")},
+         {QStringLiteral("技术支持："), QStringLiteral("打开软件帮助"), QStringLiteral("help:")}},
+        kLineGap, this);
+    contacts->setObjectName(QStringLiteral("ContactLabel"));
+    contacts->setGeometry(20, 548, 766, 72);
+    connect(contacts, &LinkLines::linkActivated, this, &FirstPage::follow);
 }
 
 void FirstPage::setReviewDue(int count) {
     contactLine("ReviewDueLabel",
                 QStringLiteral("<a href=\"review:\">今日复习：%1</a>").arg(std::max(count, 0)),
                 QRect(20, 104, 766, 24));
+}
+
+void FirstPage::paintEvent(QPaintEvent*) {
+    // Drawn as a sunken line frame draws itself, without a widget each.
+    QPainter p(this);
+    QStyleOptionFrame line;
+    line.initFrom(this);
+    line.frameShape = QFrame::HLine;
+    line.state |= QStyle::State_Sunken;
+    line.lineWidth = 1;
+    line.midLineWidth = 0;
+    for (const int y : kSeparators) {
+        line.rect = QRect(20, y, 766, 3);
+        style()->drawControl(QStyle::CE_ShapedFrame, &line, &p, this);
+    }
 }
 
 void FirstPage::setTitleShadow(const QColor& color) {

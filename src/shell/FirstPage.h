@@ -41,8 +41,12 @@ class FirstPage : public QWidget {
     void helpRequested();
     void reviewRequested();
 
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
   private:
     void addContacts();
+    void follow(const QString& link);
     QLabel* contactLine(const char* name, const QString& text, QRect place,
                         Qt::TextFormat format = Qt::RichText);
 

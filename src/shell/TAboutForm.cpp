@@ -20,6 +20,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QtConcurrent>
+#include <utility>
 
 namespace {
 const QString kProduct = QStringLiteral("Vocalo西班牙语");
@@ -32,18 +34,10 @@ TAboutForm::TAboutForm(QWidget* parent)
     setObjectName(QStringLiteral("AboutForm"));
     setFixedSize(520, 300);
 
-    // The learner's folders (XDG for an installed program) and no stale temporary files; then
-    // the settings: nothing reads a setting before this point.
+    // The learner's folders (XDG for an installed program), then the settings: nothing reads a
+    // setting before this point.
     LearnerFiles::prepare();
     settings_ = std::make_unique<Settings>(ProgramFolder::path(QStringLiteral("Config.ini")));
-    // Writers killed mid-write also leave temporaries beside backups and exported files (each
-    // lesson's files lie one folder down).
-    QStringList written{UserDataBackup::backupFolderOf(*settings_)};
-    const QString output = OutputLocation::stored(*settings_);
-    written << output;
-    for (const QString& sub : QDir(output).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        written << QDir(output).filePath(sub);
-    LearnerFiles::removeStaleTemporaries(written);
     state_ = std::make_unique<ShellState>();
     // Connections opened later, workers' too, take the password from here.
     Databases::instance().setPassword(StoreKeys::databasePassword(*settings_));
@@ -102,7 +96,27 @@ TAboutForm::TAboutForm(QWidget* parent)
     connect(&timer1_, &QTimer::timeout, this, &TAboutForm::Timer1Timer);
 }
 
+void TAboutForm::removeStaleFiles() {
+    if (std::exchange(staleFilesStarted_, true)) return;
+    // Writers killed mid-write also leave temporaries beside backups and exported files (each
+    // lesson's files lie one folder down). Only files untouched for seconds go, so the program's
+    // own writers, on this thread, never meet the worker.
+    const QString backups = UserDataBackup::backupFolderOf(*settings_);
+    const QString output = OutputLocation::stored(*settings_);
+    staleFiles_ = QtConcurrent::run([backups, output] {
+        QStringList written{backups, output};
+        for (const QString& sub : QDir(output).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            written << QDir(output).filePath(sub);
+        LearnerFiles::removeStaleTemporaries(written);
+    });
+}
+
+void TAboutForm::waitForStaleFiles() {
+    staleFiles_.waitForFinished();
+}
+
 TAboutForm::~TAboutForm() {
+    waitForStaleFiles();
     clips_.reset();
     recorder_.reset();
     player_.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QFuture>
 #include <QLabel>
 #include <QTimer>
 #include <memory>
@@ -23,6 +24,12 @@ class TAboutForm : public QDialog {
     // empties the Temp folder.
     explicit TAboutForm(QWidget* parent = nullptr);
     ~TAboutForm() override;
+
+    // Removes, on a worker, what writers killed mid-write left beside Config.ini, the library,
+    // the backups and the exported files. Nothing reads those files: the main window starts it
+    // once drawn. Once a run.
+    void removeStaleFiles();
+    void waitForStaleFiles();
 
     Settings& settings() { return *settings_; }
     ShellState& state() { return *state_; }
@@ -55,4 +62,6 @@ class TAboutForm : public QDialog {
     QLabel* sLabel6_;
     QTimer timer1_;
     QWidget* centreOver_ = nullptr;
+    QFuture<void> staleFiles_;
+    bool staleFilesStarted_ = false;
 };

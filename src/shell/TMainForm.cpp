@@ -681,6 +681,7 @@ void TMainForm::startWorkers() {
     reviewDue_->refresh();
     // Entries saved before their clips were made (or by an older version) are said now.
     userClips_->wake();
+    hub_.removeStaleFiles();
 }
 
 void TMainForm::saveWindowState() {

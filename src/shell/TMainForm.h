@@ -107,7 +107,8 @@ class TMainForm : public QMainWindow, public ShellHost {
 
   private:
     void buildStatusBar();
-    // The background work of a run: the review count and the clips of the learner's entries.
+    // The work that waits for the first drawing: the review count, the clips of the learner's
+    // entries and the stale temporaries.
     void startWorkers();
     void buildNavigation();
     QWidget* makeGroup(int group, QWidget* parent);

@@ -53,14 +53,16 @@ void PanelButton::paintEvent(QPaintEvent*) {
                        pal.color(focusShown ? QPalette::Highlight : QPalette::Mid), down));
 
     const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
-    const QPixmap glyph = icon().pixmap(iconSize(), devicePixelRatio(), mode);
-    const QSize glyphSize = glyph.deviceIndependentSize().toSize();
+    const QSize glyphSize = icon().isNull() ? QSize(0, 0) : icon().actualSize(iconSize(), mode);
     const int lineHeight = fontMetrics().height();
-    const int gap = glyph.isNull() ? 0 : 6;
+    const int gap = glyphSize.isEmpty() ? 0 : 6;
     // Icon and caption centred together; a press nudges them as a sunken button would.
     const int nudge = down ? 1 : 0;
     const int top = (height() - glyphSize.height() - gap - lineHeight) / 2 + nudge;
-    p.drawPixmap((width() - glyphSize.width()) / 2 + nudge, top, glyph);
+    // Painted rather than asked for as a pixmap: a drawn icon draws itself straight on the button.
+    if (!glyphSize.isEmpty())
+        icon().paint(&p, QRect(QPoint((width() - glyphSize.width()) / 2 + nudge, top), glyphSize),
+                     Qt::AlignCenter, mode);
     p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     p.drawText(QRect(nudge, top + glyphSize.height() + gap, width(), lineHeight), Qt::AlignCenter,
                text());

@@ -13,13 +13,16 @@
 #include "shell/TMainForm.h"
 #include "shell/TMiniForm.h"
 #include "widgets/BalloonHint.h"
+#include "widgets/LinkLines.h"
 #include "widgets/NavigationBar.h"
 #include "widgets/SkinManager.h"
 
 #include <gtest/gtest.h>
 #include <QDate>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QFile>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 
@@ -243,26 +246,67 @@ TEST_F(MainFormTest, StudyTimeAndFeedbackTexts) {
     const QString link = TMainForm::feedbackMailLink(main().feedbackAddress(), QDate(2026, 3, 7));
     EXPECT_TRUE(link.startsWith("mailto:ayuda@vocalo.test?"));
     EXPECT_TRUE(main().homePage().endsWith("/Help/Main.htm"));
-    QLabel* contacts = main().firstPage()->findChild<QLabel*>("ContactLabel");
+    auto* contacts = main().firstPage()->findChild<LinkLines*>("ContactLabel");
+    ASSERT_NE(contacts, nullptr);
+    ASSERT_EQ(contacts->lines().size(), 3);
     UrlRecorder opened;
     QDesktopServices::setUrlHandler("file", &opened, "open");
     QDesktopServices::setUrlHandler("mailto", &opened, "open");
-    for (const char* target : {"home:", "feedback:"}) {
-        EXPECT_TRUE(contacts->text().contains(QString("href=\"%1\"").arg(target))) << target;
-        emit contacts->linkActivated(target);
-    }
+    // Clicked where each link is drawn; a press that leaves its link before the release follows
+    // nothing, and a click on a caption neither.
+    QTest::mouseClick(contacts, Qt::LeftButton, {}, contacts->linkRect(0).center());
+    QTest::mouseClick(contacts, Qt::LeftButton, {}, contacts->linkRect(1).center());
+    QTest::mousePress(contacts, Qt::LeftButton, {}, contacts->linkRect(0).center());
+    QTest::mouseRelease(contacts, Qt::LeftButton, {}, contacts->linkRect(1).center());
+    QTest::mouseClick(contacts, Qt::LeftButton, {}, contacts->linkRect(0).topLeft() - QPoint(8, 0));
     QDesktopServices::unsetUrlHandler("file");
     QDesktopServices::unsetUrlHandler("mailto");
     ASSERT_EQ(opened.urls.size(), 2);
     EXPECT_EQ(opened.urls[0], QUrl(main().homePage()));
     EXPECT_TRUE(opened.urls[1].toString().startsWith("mailto:ayuda@vocalo.test?"));
-    EXPECT_TRUE(contacts->text().contains("href=\"help:\""));
-    for (const char* line : {"MakerLabel", "ContactLabel"})
-        EXPECT_TRUE(main().firstPage()->findChild<QLabel*>(line)->isVisible()) << line;
+    // The third line is the help, as support (opened already on this first run: closed first).
+    EXPECT_EQ(contacts->lines()[2].caption, "技术支持：");
+    ASSERT_NE(main().helpViewer(), nullptr);
+    main().helpViewer()->close();
+    ASSERT_FALSE(main().helpViewer()->isVisible());
+    QTest::mouseClick(contacts, Qt::LeftButton, {}, contacts->linkRect(2).center());
+    EXPECT_TRUE(main().helpViewer()->isVisible());
+    EXPECT_TRUE(main().firstPage()->findChild<QLabel*>("MakerLabel")->isVisible());
+    EXPECT_TRUE(contacts->isVisible());
     EXPECT_TRUE(link.contains("subject=《Vocalo西班牙语》用户反馈信息"));
     EXPECT_TRUE(link.contains("Zelkor软件，您好！%0D%0A%0D%0A     日    期：2026年03月07日%0D%0A"));
     EXPECT_TRUE(link.contains(
         "     软件名称：Vocalo西班牙语 4.0 Build 2017.12.15%0D%0A     反馈问题：%0D%0A%0D%0A"));
+}
+
+// A navigation icon draws itself on a button as its pixmap looks, and greys when disabled.
+TEST(NavigationIcon, DrawsAsItsPixmapAndGreysWhenDisabled) {
+    const QIcon icon = navigationIcon("单词初记", 3, navigationIconFont());
+    EXPECT_EQ(icon.actualSize(QSize(64, 64)), QSize(40, 40));
+    const QImage normal = icon.pixmap(QSize(64, 64)).toImage();
+    ASSERT_EQ(normal.size(), QSize(40, 40));
+    QImage drawn(40, 40, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter p(&drawn);
+        icon.paint(&p, QRect(0, 0, 40, 40));
+    }
+    int apart = 0, coloured = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const QColor a = normal.pixelColor(x, y), b = drawn.pixelColor(x, y);
+            apart = std::max({apart, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                              std::abs(a.alpha() - b.alpha())});
+            if (a.alpha() == 255 && a.hsvSaturation() > 60) ++coloured;
+        }
+    }
+    EXPECT_LE(apart, 2);
+    EXPECT_GT(coloured, 400);
+    // Disabled: the style's disabled look of that pixmap.
+    const QImage disabled = icon.pixmap(QSize(40, 40), QIcon::Disabled).toImage();
+    EXPECT_NE(disabled, normal);
+    EXPECT_EQ(disabled,
+              QIcon(QPixmap::fromImage(normal)).pixmap(QSize(40, 40), QIcon::Disabled).toImage());
 }
 
 TEST_F(MainFormTest, FramesWithoutCodeKeepTheirButtonsDisabled) {
@@ -308,15 +352,27 @@ TEST_F(MainFormTest, ShellButtonsAreAllWorkingAndTheGrammarIsShown) {
     EXPECT_TRUE(main().isVisible());
 }
 
-// The review count waits for the window's first drawing, then arrives on its own.
-TEST_F(MainFormTest, ReviewCountArrivesOnceTheWindowIsDrawn) {
+// The review count and the removal of killed writers' temporaries wait for the window's first
+// drawing, then happen on their own.
+TEST_F(MainFormTest, ReviewCountAndStaleFilesWaitForTheFirstDrawing) {
+    QStringList stale;
+    for (const char* name : {"Config.ini.Ab12Cd", "Backup/bk.dat.part"}) {
+        stale << fx.folder.write(name, "x");
+        QFile file(stale.last());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                         QFileDevice::FileModificationTime);
+    }
     fx.start();
     QCoreApplication::processEvents();
     EXPECT_EQ(main().reviewDue().count(), -1);
     EXPECT_EQ(main().firstPage()->findChild<QLabel*>("ReviewDueLabel"), nullptr);
+    for (const QString& path : stale) EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
     main().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main()));
     QCoreApplication::processEvents();  // the turn after the drawing starts the count
+    fx.program().hub->waitForStaleFiles();
+    for (const QString& path : stale) EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
     main().reviewDue().wait();
     QCoreApplication::processEvents();
     EXPECT_EQ(main().reviewDue().count(), 0);
