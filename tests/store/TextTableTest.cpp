@@ -80,19 +80,53 @@ TEST(TextTable, WholeFileDecidesTheEncoding) {
     EXPECT_EQ(grid(sheet).back(), (QStringList{"último", "最后"}));
 }
 
-// However the text is cut into pieces, quotes and line ends across the cuts read the same.
+// However the bytes are cut into pieces (inside a character, too), quotes and line ends across
+// the cuts read the same, in either encoding.
 TEST(TextTable, PiecesReadAsTheWhole) {
-    const QString text = QStringLiteral("\"a\"\"b\",\"x\r\ny\"\r\nc,d\re,\"f,g\"\"\"\n");
-    const auto parse = [](const QString& all, int piece) {
+    const QString text = QStringLiteral("\"a\"\"ñ\",\"x\r\n男\"\r\nc,孩d\re,\"f,g\"\"\"\n");
+    const QVector<QStringList> expected{{"a\"ñ", "x\r\n男"}, {"c", "孩d"}, {"e", "f,g\""}};
+    const auto parse = [](const QByteArray& all, TextEncoding encoding, int piece) {
         SheetCollector cells({});
-        DelimitedParser parser(',', cells);
-        for (int at = 0; at < all.size(); at += piece) parser.feed(QStringView(all).mid(at, piece));
+        DelimitedParser parser(',', encoding, cells);
+        for (int at = 0; at < all.size(); at += piece)
+            EXPECT_TRUE(parser.feed(
+                QByteArrayView(all).sliced(at, std::min<qsizetype>(piece, all.size() - at))));
         EXPECT_TRUE(parser.finish());
         return grid(cells.finish());
     };
-    const QVector<QStringList> whole = parse(text, int(text.size()));
-    EXPECT_EQ(whole, (QVector<QStringList>{{"a\"b", "x\r\ny"}, {"c", "d"}, {"e", "f,g\""}}));
-    for (int piece = 1; piece < 6; ++piece) EXPECT_EQ(parse(text, piece), whole) << piece;
+    for (const auto& [bytes, encoding] :
+         {std::pair{text.toUtf8(), TextEncoding::Utf8},
+          std::pair{encodeText(text, CodePage::Chinese), TextEncoding::Gb18030}})
+        for (int piece = 1; piece <= int(bytes.size()); ++piece)
+            EXPECT_EQ(parse(bytes, encoding, piece), expected) << piece;
+}
+
+// The parser splits bytes before decoding them: no byte of a multibyte GB18030 character may be a
+// separator, quote or line end (UTF-8 continuation and lead bytes are all 0x80 or more).
+TEST(TextTable, NoGb18030CharacterHoldsASplittingByte) {
+    const QByteArray splitting("\t\n\r\",;");
+    QString all;
+    for (char32_t c = 0x80; c <= 0x10FFFF; c += c < 0x10000 ? 1 : 97)
+        if (c < 0xD800 || c > 0xDFFF) all += QString::fromUcs4(&c, 1);
+    int checked = 0;
+    for (qsizetype i = 0; i < all.size(); i += all[i].isHighSurrogate() ? 2 : 1) {
+        const QString character = all.mid(i, all[i].isHighSurrogate() ? 2 : 1);
+        const QByteArray bytes = encodeText(character, CodePage::Chinese);
+        if (bytes == "?") continue;
+        ++checked;
+        for (const char b : bytes)
+            ASSERT_FALSE(splitting.contains(b))
+                << character.toStdString() << " " << bytes.toHex().toStdString();
+    }
+    EXPECT_GT(checked, 60000);
+    TempProgramFolder folder;
+    SheetData sheet;
+    ASSERT_EQ(readFile(folder.write("semi.csv", encodeText("昂鞍;𝄞ñ\n€;é;x\n", CodePage::Chinese)),
+                       sheet),
+              SheetProblem::None);
+    EXPECT_EQ(sheet.encoding, TextEncoding::Gb18030);
+    EXPECT_EQ(sheet.separator, ';');
+    EXPECT_EQ(grid(sheet), (QVector<QStringList>{{"昂鞍", "𝄞ñ"}, {"€", "é", "x"}}));
 }
 
 // The encoding found is the same however the bytes arrive, characters cut or not.

@@ -2,12 +2,12 @@
 
 #include "store/CodePage.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <array>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -25,9 +25,54 @@ QByteArray nextPiece(QIODevice& in) {
 }
 
 QString decode(QByteArrayView bytes, TextEncoding encoding) {
-    if (encoding == TextEncoding::Gb18030)
-        return decodeText(bytes.toByteArray(), CodePage::Chinese);
+    if (encoding == TextEncoding::Gb18030) return decodeText(bytes, CodePage::Chinese);
     return QString::fromUtf8(bytes);
+}
+
+// U+FEFF as the encoding writes it.
+QByteArrayView byteOrderMark(TextEncoding encoding) {
+    return encoding == TextEncoding::Gb18030 ? QByteArrayView("\x84\x31\x95\x33", 4)
+                                             : QByteArrayView(kBom);
+}
+
+// The table from the pieces next() gives until an empty one; size is the whole size when known
+// (-1 otherwise).
+SheetProblem readPieces(const std::function<QByteArray()>& next, qint64 size, TextEncoding encoding,
+                        char separator, const SheetReadLimits& limits, SheetData& out) {
+    out = SheetData();
+    SheetCollector cells(limits);
+    // A cell of a table takes a dozen bytes or more.
+    if (size > 0) cells.reserve(size / 12);
+    DelimitedParser parser(separator, encoding, cells);
+    // Pieces end after a line feed, so a record runs on into the next piece only inside quotes,
+    // and a line with no end is found before it is all held.
+    QByteArray carry;  // the bytes after the last line feed so far
+    bool first = true;
+    for (;;) {
+        const QByteArray piece = next();
+        const bool last = piece.isEmpty();
+        if (!carry.isEmpty()) carry.append(QByteArrayView(piece));
+        const QByteArrayView all = carry.isEmpty() ? QByteArrayView(piece) : QByteArrayView(carry);
+        const qsizetype cut = last ? all.size() : all.lastIndexOf('\n') + 1;
+        if (cut <= 0) {
+            if (last) break;
+            if (all.size() > 4 * qint64(SheetLimit::kRecordChars)) return SheetProblem::LineTooLong;
+            if (carry.isEmpty()) carry = all.toByteArray();
+            continue;
+        }
+        QByteArrayView text = all.first(cut);
+        const QByteArrayView mark = byteOrderMark(encoding);
+        if (first && text.startsWith(mark)) text = text.sliced(mark.size());
+        first = false;
+        if (!parser.feed(text)) return parser.problem();
+        carry = all.sliced(cut).toByteArray();
+        if (last) break;
+    }
+    if (!parser.finish()) return parser.problem();
+    out = cells.finish();
+    out.separator = separator;
+    out.encoding = encoding;
+    return SheetProblem::None;
 }
 
 }  // namespace
@@ -109,30 +154,56 @@ char findSeparator(QStringView sample, char fallback) {
     return best;
 }
 
+DelimitedParser::DelimitedParser(char separator, TextEncoding encoding, SheetCollector& out)
+    : separator_(separator), gb18030_(encoding == TextEncoding::Gb18030), out_(out) {
+    for (const char c : {separator, '\n', '\r'}) stops_[quint8(c)] = true;
+}
+
 bool DelimitedParser::fail(SheetProblem problem) {
     problem_ = problem;
     return false;
 }
 
-bool DelimitedParser::append(const QChar* from, const QChar* to) {
+bool DelimitedParser::append(const char* from, const char* to) {
     fieldStarted_ = recordStarted_ = true;
-    // Most fields come in one piece: one allocation of their size.
-    if (field_.isEmpty())
-        field_ = QString(from, to - from);
-    else
-        field_.append(from, to - from);
-    recordChars_ += to - from;
-    if (recordChars_ > SheetLimit::kRecordChars) return fail(SheetProblem::LineTooLong);
-    if (field_.size() > SheetLimit::kCellChars) return fail(SheetProblem::CellTooLong);
+    if (spanTo_ != from) {
+        keepSpan();
+        spanFrom_ = from;
+    }
+    spanTo_ = to;
+    // A character takes at most four bytes: past that many the field is too long whatever it
+    // holds, and is not gathered further.
+    const qint64 bytes = kept_.size() + (spanTo_ - spanFrom_);
+    if (bytes > 4 * qint64(SheetLimit::kCellChars))
+        return fail(recordChars_ + bytes / 4 > SheetLimit::kRecordChars
+                        ? SheetProblem::LineTooLong
+                        : SheetProblem::CellTooLong);
     return true;
 }
 
+void DelimitedParser::keepSpan() {
+    if (spanFrom_ != spanTo_) kept_.append(spanFrom_, spanTo_ - spanFrom_);
+    spanFrom_ = spanTo_ = nullptr;
+}
+
 bool DelimitedParser::endField() {
+    QString text;
+    if (kept_.isEmpty()) {
+        text = decode(QByteArrayView(spanFrom_, spanTo_ - spanFrom_),
+                      gb18030_ ? TextEncoding::Gb18030 : TextEncoding::Utf8);
+    } else {
+        keepSpan();
+        text = decode(kept_, gb18030_ ? TextEncoding::Gb18030 : TextEncoding::Utf8);
+        kept_.clear();
+    }
+    spanFrom_ = spanTo_ = nullptr;
+    recordChars_ += text.size();
+    if (recordChars_ > SheetLimit::kRecordChars) return fail(SheetProblem::LineTooLong);
+    if (text.size() > SheetLimit::kCellChars) return fail(SheetProblem::CellTooLong);
     if (column_ >= SheetLimit::kColumns || row_ >= SheetLimit::kRows)
         return fail(SheetProblem::TooLarge);
-    if (!field_.isEmpty() && !out_.addText(row_, column_, std::move(field_)))
+    if (!text.isEmpty() && !out_.addText(row_, column_, std::move(text)))
         return fail(out_.problem());
-    field_ = QString();
     fieldStarted_ = false;
     ++column_;
     return true;
@@ -147,21 +218,21 @@ bool DelimitedParser::endRecord() {
     return true;
 }
 
-bool DelimitedParser::feed(QStringView text) {
+bool DelimitedParser::feed(QByteArrayView bytes) {
     if (problem_ != SheetProblem::None) return false;
-    const QChar* p = text.data();
-    const QChar* const end = p + text.size();
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
     while (p < end) {
         if (skipLf_) {
             skipLf_ = false;
-            if (*p == u'\n') {
+            if (*p == '\n') {
                 ++p;
                 continue;
             }
         }
         if (quoteSeen_) {
             quoteSeen_ = false;
-            if (*p == u'"') {  // a doubled quote stands for one
+            if (*p == '"') {  // a doubled quote stands for one
                 if (!append(p, p + 1)) return false;
                 ++p;
                 continue;
@@ -169,21 +240,21 @@ bool DelimitedParser::feed(QStringView text) {
             quoted_ = false;  // the closing quote: what follows is read as unquoted
         }
         if (quoted_) {
-            const QChar* q = p;
-            while (q < end && *q != u'"') ++q;
+            const auto* q = static_cast<const char*>(std::memchr(p, '"', size_t(end - p)));
+            if (!q) q = end;
             if (q > p && !append(p, q)) return false;
             if (q == end) break;
             quoteSeen_ = true;
             p = q + 1;
             continue;
         }
-        if (*p == u'"' && !fieldStarted_) {
+        if (*p == '"' && !fieldStarted_) {
             quoted_ = fieldStarted_ = recordStarted_ = true;
             ++p;
             continue;
         }
-        const QChar* q = p;
-        while (q < end && *q != separator_ && *q != u'\n' && *q != u'\r') ++q;
+        const char* q = p;
+        while (q < end && !stops_[quint8(*q)]) ++q;
         if (q > p && !append(p, q)) return false;
         if (q == end) break;
         if (*q == separator_) {
@@ -191,10 +262,12 @@ bool DelimitedParser::feed(QStringView text) {
             if (!endField()) return false;
         } else {
             if (!endRecord()) return false;
-            skipLf_ = *q == u'\r';
+            skipLf_ = *q == '\r';
         }
         p = q + 1;
     }
+    // The piece goes away: a field it leaves open keeps its bytes.
+    keepSpan();
     return true;
 }
 
@@ -244,9 +317,15 @@ SheetProblem TextTableReader::readSheet(int index, const SheetReadLimits& limits
     out = SheetData();
     if (index != 0) return SheetProblem::Empty;
     if (!bytes_.isNull()) {
-        QBuffer buffer(&bytes_);
-        buffer.open(QIODevice::ReadOnly);
-        return read(buffer, encoding_, separator_, limits, out);
+        // Pieces of the bytes held, not copies of them.
+        qsizetype at = 0;
+        const auto next = [this, &at] {
+            const qsizetype size = std::min<qsizetype>(kPieceBytes, bytes_.size() - at);
+            const QByteArray piece = QByteArray::fromRawData(bytes_.constData() + at, size);
+            at += size;
+            return piece;
+        };
+        return readPieces(next, bytes_.size(), encoding_, separator_, limits, out);
     }
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly)) return SheetProblem::Damaged;
@@ -255,36 +334,6 @@ SheetProblem TextTableReader::readSheet(int index, const SheetReadLimits& limits
 
 SheetProblem TextTableReader::read(QIODevice& in, TextEncoding encoding, char separator,
                                    const SheetReadLimits& limits, SheetData& out) {
-    out = SheetData();
-    SheetCollector cells(limits);
-    // A cell of a table takes a dozen bytes or more.
-    if (!in.isSequential()) cells.reserve(in.size() / 12);
-    DelimitedParser parser(separator, cells);
-    // Pieces end after a line feed, which no UTF-8 or GB18030 character holds, so each decodes
-    // by itself; a quoted field may still run on into the next piece.
-    QByteArray carry;
-    bool first = true;
-    for (;;) {
-        const QByteArray piece = nextPiece(in);
-        const bool last = piece.isEmpty();
-        carry += piece;
-        const qsizetype cut = last ? carry.size() : carry.lastIndexOf('\n') + 1;
-        if (cut <= 0) {
-            if (last) break;
-            if (carry.size() > 4 * qint64(SheetLimit::kRecordChars))
-                return SheetProblem::LineTooLong;
-            continue;
-        }
-        QString text = decode(QByteArrayView(carry).first(cut), encoding);
-        carry.remove(0, cut);
-        if (first && text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-        first = false;
-        if (!parser.feed(text)) return parser.problem();
-        if (last) break;
-    }
-    if (!parser.finish()) return parser.problem();
-    out = cells.finish();
-    out.separator = separator;
-    out.encoding = encoding;
-    return SheetProblem::None;
+    return readPieces([&in] { return nextPiece(in); }, in.isSequential() ? -1 : in.size(), encoding,
+                      separator, limits, out);
 }

@@ -26,28 +26,38 @@ class EncodingSniffer {
 // a tie; fallback when none occurs at all.
 char findSeparator(QStringView sample, char fallback);
 
-// RFC 4180 records from text given in pieces (a piece may end anywhere): fields split by the
-// separator, records by CR LF, LF or CR; a field that starts with a quote runs to the closing
-// quote, holding separators, line breaks and doubled quotes. Each record is one sheet row.
+// RFC 4180 records from bytes given in pieces (a piece may end anywhere, even inside a
+// character): fields split by the separator, records by CR LF, LF or CR; a field that starts with
+// a quote runs to the closing quote, holding separators, line breaks and doubled quotes. Each
+// record is one sheet row. The bytes are split before they are decoded: no byte of a multibyte
+// UTF-8 or GB18030 character is a tab, CR, LF, quote, comma or semicolon, so each field is
+// decoded once, by itself.
 class DelimitedParser {
   public:
-    DelimitedParser(char separator, SheetCollector& out) : separator_(separator), out_(out) {}
+    DelimitedParser(char separator, TextEncoding encoding, SheetCollector& out);
     // False, with problem() set, once a limit is passed.
-    bool feed(QStringView text);
+    bool feed(QByteArrayView bytes);
     bool finish();
     SheetProblem problem() const { return problem_; }
 
   private:
-    bool append(const QChar* from, const QChar* to);
+    bool append(const char* from, const char* to);
+    void keepSpan();
     bool endField();
     bool endRecord();
     bool fail(SheetProblem problem);
 
-    QChar separator_;
+    char separator_;
+    bool gb18030_;
     SheetCollector& out_;
-    QString field_;
+    bool stops_[256] = {};  // bytes that end an unquoted run: the separator, CR and LF
+    // The field's bytes: a run in the piece being read, after those kept from earlier pieces or
+    // cut off by a doubled quote.
+    const char* spanFrom_ = nullptr;
+    const char* spanTo_ = nullptr;
+    QByteArray kept_;
     bool recordStarted_ = false;  // a field or a separator of this record was seen
-    bool fieldStarted_ = false;   // a character or a quote of this field was seen
+    bool fieldStarted_ = false;   // a byte or a quote of this field was seen
     bool quoted_ = false;         // inside a quoted field
     bool quoteSeen_ = false;      // a quote inside a quoted field, its meaning not yet known
     bool skipLf_ = false;         // a CR ended the record: a LF right after belongs to it
