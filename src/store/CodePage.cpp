@@ -84,13 +84,16 @@ bool readsAsLatin1(QByteArrayView bytes, CodePage page) {
 
 }  // namespace
 
-QByteArray encodeText(const QString& text, CodePage page) {
-    // ASCII is the same in both code pages, and 1252 is Latin-1 from 0xA0 on: no converter.
+bool encodesAsLatin1(QStringView text, CodePage page) {
+    // ASCII is the same in both code pages, and 1252 is Latin-1 from 0xA0 on.
     const char16_t top = page == CodePage::Western1252 ? 0xFF : 0x7F;
-    const bool direct = std::all_of(text.cbegin(), text.cend(), [top](QChar c) {
+    return std::all_of(text.begin(), text.end(), [top](QChar c) {
         return c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= top);
     });
-    if (direct) return text.toLatin1();
+}
+
+QByteArray encodeText(const QString& text, CodePage page) {
+    if (encodesAsLatin1(text, page)) return text.toLatin1();
     thread_local std::vector<char> out;
     convert(text.toUtf8(), iconvName(page), "UTF-8", true, out);
     return QByteArray(out.data(), static_cast<qsizetype>(out.size()));

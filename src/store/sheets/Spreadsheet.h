@@ -84,7 +84,8 @@ struct SheetReadLimits {
     int maxRows = SheetLimit::kRows;
 };
 
-// Gathers a reader's cells in any order and keeps to the limits; the readers share it.
+// Gathers a reader's cells in any order and keeps to the limits; the readers share it. Cells that
+// come in order (most files) go straight into their rows.
 class SheetCollector {
   public:
     explicit SheetCollector(const SheetReadLimits& limits);
@@ -102,8 +103,14 @@ class SheetCollector {
         int row, column;
         QString text;
     };
+    void takeOutOfOrder();
+
     SheetReadLimits limits_;
-    std::vector<Entry> entries_;
+    QVector<SheetRow> rows_;      // the cells so far, while each came after the one before
+    std::vector<Entry> entries_;  // all cells, once one came out of order
+    bool inOrder_ = true;
+    qint64 reserved_ = 0;
+    qint64 cells_ = 0;
     std::vector<bool> used_;
     int rowCount_ = 0;
     qint64 chars_ = 0;
