@@ -64,6 +64,9 @@ struct SheetRow {
     int index;                 // sheet row from 0
     QVector<SheetCell> cells;  // ascending columns, no empty texts
 };
+// Both only hold Qt containers: a growing list moves them as bytes.
+Q_DECLARE_TYPEINFO(SheetCell, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(SheetRow, Q_RELOCATABLE_TYPE);
 
 // What one read of a worksheet keeps: only rows and columns that hold data.
 struct SheetData {

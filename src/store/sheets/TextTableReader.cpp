@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QVarLengthArray>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -24,6 +25,59 @@ QByteArray nextPiece(QIODevice& in) {
     return left > 0 ? in.read(std::min(left, kPieceBytes)) : QByteArray();
 }
 
+// Walks UTF-8 as RFC 3629 has it (no overlong forms, surrogates or code points past U+10FFFF),
+// writing UTF-16 to out (it needs room for as many units as there are bytes). The units written,
+// or -1 for bytes that are no valid UTF-8.
+qsizetype walkUtf8(QByteArrayView bytes, char16_t* out) {
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+    const uchar* const end = p + bytes.size();
+    qsizetype n = 0;
+    while (p < end) {
+        // ASCII eight bytes at a time: most of a table is.
+        quint64 word;
+        while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ull) == 0)) {
+            for (int k = 0; k < 8; ++k) out[n + k] = p[k];
+            p += 8;
+            n += 8;
+        }
+        if (p == end) break;
+        const uchar b = *p;
+        const auto tail = [&](qsizetype k) { return k < end - p && (p[k] & 0xC0) == 0x80; };
+        if (b < 0x80) {
+            out[n++] = b;
+            p += 1;
+        } else if (b >= 0xC2 && b < 0xE0 && tail(1)) {
+            out[n++] = char16_t((b & 0x1F) << 6 | (p[1] & 0x3F));
+            p += 2;
+        } else if (b >= 0xE0 && b < 0xF0 && tail(1) && tail(2) && (b != 0xE0 || p[1] >= 0xA0) &&
+                   (b != 0xED || p[1] < 0xA0)) {
+            out[n++] = char16_t((b & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+            p += 3;
+        } else if (b >= 0xF0 && b < 0xF5 && tail(1) && tail(2) && tail(3) &&
+                   (b != 0xF0 || p[1] >= 0x90) && (b != 0xF4 || p[1] < 0x90)) {
+            const char32_t c =
+                char32_t(b & 0x07) << 18 | (p[1] & 0x3F) << 12 | (p[2] & 0x3F) << 6 | (p[3] & 0x3F);
+            out[n++] = QChar::highSurrogate(c);
+            out[n++] = QChar::lowSurrogate(c);
+            p += 4;
+        } else {
+            return -1;
+        }
+    }
+    return n;
+}
+
+// The UTF-8 bytes as text in one pass that also checks them: *valid false (and Qt's replacement
+// characters) for bytes that are no valid UTF-8. The text is decoded on the stack and then
+// allocated at its size: a table's thousands of fields take no room they do not use.
+QString decodeUtf8(QByteArrayView bytes, bool* valid) {
+    QVarLengthArray<char16_t, 512> units(bytes.size());
+    const qsizetype size = walkUtf8(bytes, units.data());
+    *valid = size >= 0;
+    if (size < 0) return QString::fromUtf8(bytes);
+    return QString(reinterpret_cast<const QChar*>(units.constData()), size);
+}
+
 QString decode(QByteArrayView bytes, TextEncoding encoding) {
     if (encoding == TextEncoding::Gb18030) return decodeText(bytes, CodePage::Chinese);
     return QString::fromUtf8(bytes);
@@ -36,14 +90,21 @@ QByteArrayView byteOrderMark(TextEncoding encoding) {
 }
 
 // The table from the pieces next() gives until an empty one; size is the whole size when known
-// (-1 otherwise).
+// (-1 otherwise). With notUtf8 given, a UTF-8 read stops at the first field that is no UTF-8 and
+// *notUtf8 says so.
 SheetProblem readPieces(const std::function<QByteArray()>& next, qint64 size, TextEncoding encoding,
-                        char separator, const SheetReadLimits& limits, SheetData& out) {
+                        char separator, const SheetReadLimits& limits, SheetData& out,
+                        bool* notUtf8 = nullptr) {
     out = SheetData();
     SheetCollector cells(limits);
     // A cell of a table takes a dozen bytes or more.
     if (size > 0) cells.reserve(size / 12);
     DelimitedParser parser(separator, encoding, cells);
+    if (notUtf8) parser.stopAtInvalidUtf8();
+    const auto stopped = [&] {
+        if (notUtf8) *notUtf8 = parser.notUtf8();
+        return parser.problem();
+    };
     // Pieces end after a line feed, so a record runs on into the next piece only inside quotes,
     // and a line with no end is found before it is all held.
     QByteArray carry;  // the bytes after the last line feed so far
@@ -64,11 +125,11 @@ SheetProblem readPieces(const std::function<QByteArray()>& next, qint64 size, Te
         const QByteArrayView mark = byteOrderMark(encoding);
         if (first && text.startsWith(mark)) text = text.sliced(mark.size());
         first = false;
-        if (!parser.feed(text)) return parser.problem();
+        if (!parser.feed(text)) return stopped();
         carry = all.sliced(cut).toByteArray();
         if (last) break;
     }
-    if (!parser.finish()) return parser.problem();
+    if (!parser.finish()) return stopped();
     out = cells.finish();
     out.separator = separator;
     out.encoding = encoding;
@@ -82,7 +143,7 @@ void EncodingSniffer::feed(QByteArrayView bytes) {
         if (bomBytes_ == seen_ + i && bytes[i] == kBom[seen_ + i]) ++bomBytes_;
     seen_ += bytes.size();
     if (std::memchr(bytes.data(), 0, size_t(bytes.size()))) binary_ = true;
-    if (!utf8_) return;
+    if (!utf8_ || !utf8Checked_) return;
     qsizetype from = 0;
     // The end of a character the last piece began.
     for (; pending_ > 0 && from < bytes.size(); ++from, --pending_)
@@ -187,16 +248,17 @@ void DelimitedParser::keepSpan() {
 }
 
 bool DelimitedParser::endField() {
-    QString text;
-    if (kept_.isEmpty()) {
-        text = decode(QByteArrayView(spanFrom_, spanTo_ - spanFrom_),
-                      gb18030_ ? TextEncoding::Gb18030 : TextEncoding::Utf8);
-    } else {
-        keepSpan();
-        text = decode(kept_, gb18030_ ? TextEncoding::Gb18030 : TextEncoding::Utf8);
-        kept_.clear();
-    }
+    if (!kept_.isEmpty()) keepSpan();
+    const QByteArrayView bytes =
+        kept_.isEmpty() ? QByteArrayView(spanFrom_, spanTo_ - spanFrom_) : QByteArrayView(kept_);
+    bool valid = true;
+    QString text = gb18030_ ? decodeText(bytes, CodePage::Chinese) : decodeUtf8(bytes, &valid);
+    kept_.resize(0);
     spanFrom_ = spanTo_ = nullptr;
+    if (!valid && stopAtInvalid_) {
+        notUtf8_ = true;
+        return fail(SheetProblem::NotSpreadsheet);
+    }
     recordChars_ += text.size();
     if (recordChars_ > SheetLimit::kRecordChars) return fail(SheetProblem::LineTooLong);
     if (text.size() > SheetLimit::kCellChars) return fail(SheetProblem::CellTooLong);
@@ -285,18 +347,23 @@ std::unique_ptr<Spreadsheet> TextTableReader::open(const QString& path, SheetPro
         return nullptr;
     }
     // The whole file decides the encoding: a GB18030 line far down is no UTF-8 file. A file of
-    // the usual size is kept as read, so reading the table does not read it again.
-    EncodingSniffer sniffer;
+    // the usual size is kept as read, so reading the table does not read it again, and its
+    // bytes are checked for UTF-8 as the read decodes its fields, not in a pass of their own.
+    const bool keep = file.size() <= kKeptBytes;
+    EncodingSniffer sniffer(!keep);
     QByteArray head;
     QByteArray whole;
-    const bool keep = file.size() <= kKeptBytes;
-    if (keep) whole.reserve(file.size());
-    for (;;) {
-        const QByteArray piece = nextPiece(file);
-        if (piece.isEmpty()) break;
-        if (head.size() < kSampleBytes) head += piece.left(kSampleBytes - head.size());
-        sniffer.feed(piece);
-        if (keep) whole += piece;
+    if (keep) {
+        whole = file.readAll();
+        head = whole.left(kSampleBytes);
+        sniffer.feed(whole);
+    } else {
+        for (;;) {
+            const QByteArray piece = nextPiece(file);
+            if (piece.isEmpty()) break;
+            if (head.size() < kSampleBytes) head += piece.left(kSampleBytes - head.size());
+            sniffer.feed(piece);
+        }
     }
     const TextEncoding encoding = sniffer.result();
     if (encoding == TextEncoding::None) {
@@ -310,6 +377,7 @@ std::unique_ptr<Spreadsheet> TextTableReader::open(const QString& path, SheetPro
     auto reader = std::unique_ptr<TextTableReader>(
         new TextTableReader(path, QFileInfo(path).completeBaseName(), encoding, separator));
     if (keep) reader->bytes_ = whole.isNull() ? QByteArray("") : whole;
+    reader->utf8Unchecked_ = keep && encoding == TextEncoding::Utf8;
     return reader;
 }
 
@@ -317,15 +385,26 @@ SheetProblem TextTableReader::readSheet(int index, const SheetReadLimits& limits
     out = SheetData();
     if (index != 0) return SheetProblem::Empty;
     if (!bytes_.isNull()) {
-        // Pieces of the bytes held, not copies of them.
-        qsizetype at = 0;
-        const auto next = [this, &at] {
-            const qsizetype size = std::min<qsizetype>(kPieceBytes, bytes_.size() - at);
-            const QByteArray piece = QByteArray::fromRawData(bytes_.constData() + at, size);
-            at += size;
-            return piece;
+        const auto readKept = [&](bool* notUtf8) {
+            // Pieces of the bytes held, not copies of them.
+            qsizetype at = 0;
+            const auto next = [this, &at] {
+                const qsizetype size = std::min<qsizetype>(kPieceBytes, bytes_.size() - at);
+                const QByteArray piece = QByteArray::fromRawData(bytes_.constData() + at, size);
+                at += size;
+                return piece;
+            };
+            return readPieces(next, bytes_.size(), encoding_, separator_, limits, out, notUtf8);
         };
-        return readPieces(next, bytes_.size(), encoding_, separator_, limits, out);
+        if (!utf8Unchecked_) return readKept(nullptr);
+        bool notUtf8 = false;
+        const SheetProblem problem = readKept(&notUtf8);
+        // A read stopped by a limit has not decoded every field: the rest of the bytes decide.
+        if (problem != SheetProblem::None && !notUtf8) notUtf8 = !bytes_.isValidUtf8();
+        utf8Unchecked_ = false;
+        if (!notUtf8) return problem;
+        encoding_ = TextEncoding::Gb18030;
+        return readKept(nullptr);
     }
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly)) return SheetProblem::Damaged;

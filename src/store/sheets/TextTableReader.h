@@ -7,13 +7,16 @@
 
 // Finds how a text table's bytes are encoded, in pieces: UTF-8 with its byte-order mark, UTF-8
 // when every byte sequence is valid UTF-8, GB18030 otherwise; None for bytes no text file has
-// (a NUL, as in UTF-16 or a binary file).
+// (a NUL, as in UTF-16 or a binary file). Without checkUtf8 the sequences are not looked at, and
+// Utf8 means "UTF-8 unless its fields say otherwise".
 class EncodingSniffer {
   public:
+    explicit EncodingSniffer(bool checkUtf8 = true) : utf8Checked_(checkUtf8) {}
     void feed(QByteArrayView bytes);
     TextEncoding result() const;
 
   private:
+    bool utf8Checked_;
     qint64 seen_ = 0;
     int bomBytes_ = 0;  // leading bytes that match the byte-order mark
     bool utf8_ = true;
@@ -39,6 +42,10 @@ class DelimitedParser {
     bool feed(QByteArrayView bytes);
     bool finish();
     SheetProblem problem() const { return problem_; }
+    // UTF-8 only: stop at the first field that is no valid UTF-8 (rather than decode it with
+    // replacement characters), with notUtf8() true.
+    void stopAtInvalidUtf8() { stopAtInvalid_ = true; }
+    bool notUtf8() const { return notUtf8_; }
 
   private:
     bool append(const char* from, const char* to);
@@ -61,6 +68,8 @@ class DelimitedParser {
     bool quoted_ = false;         // inside a quoted field
     bool quoteSeen_ = false;      // a quote inside a quoted field, its meaning not yet known
     bool skipLf_ = false;         // a CR ended the record: a LF right after belongs to it
+    bool stopAtInvalid_ = false;
+    bool notUtf8_ = false;
     qint64 recordChars_ = 0;
     int column_ = 0;
     int row_ = 0;
@@ -91,4 +100,6 @@ class TextTableReader : public Spreadsheet {
     TextEncoding encoding_;
     char separator_;
     QByteArray bytes_;  // the file as open() read it; null when it was too large to keep
+    // Utf8 found without looking at the byte sequences (a kept file): the first read decides.
+    bool utf8Unchecked_ = false;
 };
