@@ -1,6 +1,6 @@
 // The text table reader on any bytes as a .csv: no crash, a sheet the import can take that
-// travels whole through the reading process's frames, and the parser reads the bytes the same
-// however they are cut.
+// travels whole through the reading process's frames, the encoding every byte gives, and the
+// parser reads the bytes the same however they are cut.
 #include "SheetCheck.h"
 #include "store/sheets/TextTableReader.h"
 
@@ -57,6 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             checkSheet(sheet, limits.maxRows);
             FUZZ_CHECK(sheet.separator != 0 && sheet.encoding != TextEncoding::None,
                        "a text table says how it was read");
+            // The read finds UTF-8 as its fields are decoded: the same as a look at every byte.
+            EncodingSniffer sniffer;
+            sniffer.feed(bytes);
+            FUZZ_CHECK(sheet.encoding == sniffer.result(), "the encoding of the whole file");
             checkFramesRoundTrip(table->sheetNames(), sheet);
         }
     }

@@ -1,6 +1,7 @@
 #include "SheetGrid.h"
 #include "store/CodePage.h"
 #include "store/sheets/TextTableReader.h"
+#include "store/sheets/Utf8Text.h"
 #include "support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,37 @@ TEST(TextTable, DialectsAreFoundAndRead) {
         EXPECT_EQ(sheet.encoding, c.encoding) << c.name;
         EXPECT_EQ(grid(sheet), c.rows) << c.name;
     }
+}
+
+// The decoder of fields and shared strings agrees with Qt on what is UTF-8 and on the text, over
+// every lead byte with every second byte and the boundary values of the bytes after, behind a
+// run of ASCII that goes through the eight-byte path.
+TEST(Utf8Text, AgreesWithQtOnEverySequence) {
+    const uchar thirds[] = {0x00, 0x41, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0};
+    const uchar fourths[] = {0x41, 0x80, 0xBF};
+    int valid = 0;
+    for (int lead = 0x80; lead <= 0xFF; ++lead)
+        for (int second = 0; second <= 0xFF; ++second)
+            for (const uchar third : thirds)
+                for (const uchar fourth : fourths) {
+                    QByteArray bytes("abcdefgh");
+                    bytes += char(lead);
+                    bytes += char(second);
+                    bytes += char(third);
+                    bytes += char(fourth);
+                    bytes += "xy";
+                    bool ok = false;
+                    const QString text = decodeUtf8(bytes, &ok);
+                    ASSERT_EQ(ok, QByteArrayView(bytes).isValidUtf8())
+                        << bytes.toHex().toStdString();
+                    ASSERT_EQ(text, QString::fromUtf8(bytes)) << bytes.toHex().toStdString();
+                    valid += ok;
+                }
+    // Two-, three- and four-byte characters were all among them.
+    EXPECT_GT(valid, 1000);
+    bool ok = false;
+    EXPECT_EQ(decodeUtf8("", &ok), "");
+    EXPECT_TRUE(ok);
 }
 
 // A GB18030 line far below an ASCII start still makes the file GB18030.

@@ -1,5 +1,6 @@
 #include "store/sheets/XlsxReader.h"
 
+#include "store/sheets/Utf8Text.h"
 #include "store/sheets/ZipPackage.h"
 
 #include <zip.h>
@@ -54,8 +55,9 @@ bool parse(QByteArray& bytes, pugi::xml_document& doc) {
 // "_xHHHH_" stands for a character XML cannot carry.
 QString itemText(const pugi::xml_node& item) {
     QString text;
+    bool valid = true;  // bytes that are no UTF-8 get Qt's replacement characters either way
     if (pugi::xml_node t = child(item, "t")) {
-        text = QString::fromUtf8(t.text().get());
+        text = decodeUtf8(t.text().get(), &valid);
     } else {
         QByteArray utf8;
         for (pugi::xml_node r = item.first_child(); r; r = r.next_sibling())
