@@ -144,8 +144,10 @@ void SheetCollector::takeOutOfOrder() {
     rows_.clear();
 }
 
-void SheetCollector::reserve(qint64 cells) {
+void SheetCollector::reserve(qint64 cells, qint64 rows) {
     reserved_ = std::clamp<qint64>(cells, 0, SheetLimit::kSheetCells);
+    rows_.reserve(
+        qsizetype(std::clamp<qint64>(rows, 0, std::min(limits_.maxRows, SheetLimit::kRows))));
 }
 
 SheetData SheetCollector::finish() {

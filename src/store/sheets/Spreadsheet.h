@@ -96,8 +96,9 @@ class SheetCollector {
     bool add(int row, int column, const QVariant& value);
     // The same for a cell that is text already.
     bool addText(int row, int column, QString text);
-    // Room for about this many cells, so a large read does not copy what it holds as it grows.
-    void reserve(qint64 cells);
+    // Room for about this many cells and rows, so a large read does not copy what it holds as it
+    // grows.
+    void reserve(qint64 cells, qint64 rows = 0);
     SheetProblem problem() const { return problem_; }
     SheetData finish();
 

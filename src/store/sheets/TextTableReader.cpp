@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -44,8 +45,6 @@ SheetProblem readPieces(const std::function<QByteArray()>& next, qint64 size, Te
                         bool* notUtf8 = nullptr) {
     out = SheetData();
     SheetCollector cells(limits);
-    // A cell of a table takes a dozen bytes or more.
-    if (size > 0) cells.reserve(size / 12);
     DelimitedParser parser(separator, encoding, cells);
     if (notUtf8) parser.stopAtInvalidUtf8();
     const auto stopped = [&] {
@@ -59,6 +58,12 @@ SheetProblem readPieces(const std::function<QByteArray()>& next, qint64 size, Te
     for (;;) {
         const QByteArray piece = next();
         const bool last = piece.isEmpty();
+        if (first && size > 0 && !last) {
+            // A cell of a table takes a dozen bytes or more; the rows are the first piece's
+            // lines in proportion.
+            const qint64 lines = std::count(piece.begin(), piece.end(), '\n') + 1;
+            cells.reserve(size / 12, lines * size / piece.size());
+        }
         if (!carry.isEmpty()) carry.append(QByteArrayView(piece));
         const QByteArrayView all = carry.isEmpty() ? QByteArrayView(piece) : QByteArrayView(carry);
         const qsizetype cut = last ? all.size() : all.lastIndexOf('\n') + 1;

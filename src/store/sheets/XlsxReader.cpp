@@ -292,7 +292,9 @@ SheetProblem XlsxReader::readSheet(int index, const SheetReadLimits& limits, She
     const pugi::xml_node data = child(doc.document_element(), "sheetData");
     SheetCollector cells(limits);
     // A cell takes some 30 bytes of the part ("<c r="B12" t="s"><v>7</v></c>").
-    cells.reserve(bytes.size() / 30);
+    qint64 rows = 0;
+    for (pugi::xml_node row = data.first_child(); row; row = row.next_sibling()) ++rows;
+    cells.reserve(bytes.size() / 30, rows);
     // Rows and cells without a reference follow the one before; a reference that is no cell
     // of the sheet, or a row or column counted past the last, is a damaged file.
     int nextRow = 0;
