@@ -55,6 +55,23 @@ TEST(TextCipher, EveryDefinedByteRoundTrips) {
     EXPECT_EQ(decodeText("se\xF1or \x80", CodePage::Western1252), "señor €");
 }
 
+// The Chinese code page's bytes are found character by character and kept: for every character
+// of the Basic Multilingual Plane they are the converter's for the whole text (the text holds
+// private-use characters the code page lacks, so the converter takes all of it at once).
+TEST(TextCipher, ChineseCharactersOneByOneAsTheConverterHasThem) {
+    QString all;
+    for (char32_t c = 1; c < 0x10000; ++c)
+        if (c < 0xD800 || c > 0xDFFF) all += QChar(char16_t(c));
+    const QByteArray whole = encodeText(all, CodePage::Chinese);
+    QByteArray joined;
+    for (const QChar c : all) joined += encodeText(QString(c), CodePage::Chinese);
+    EXPECT_EQ(joined, whole);
+    EXPECT_EQ(decodeText(whole, CodePage::Chinese).size(), all.size());
+    // Outside the plane, and a lone surrogate the code page cannot hold.
+    EXPECT_EQ(decodeText(encodeText("a𝄞你", CodePage::Chinese), CodePage::Chinese), "a𝄞你");
+    EXPECT_EQ(encodeText(QString(QChar(0xD800)) + "你", CodePage::Chinese), "?\xC4\xE3");
+}
+
 TEST(TextCipher, MatchesPublishedDesVector) {
     // Key 13 34 57 79 9B BC DF F1 with plaintext 01 23 45 67 89 AB CD EF enciphers to
     // 85 E8 13 54 0F 0A B4 05 (the classic worked DES example). The key string folds byte j
