@@ -84,7 +84,7 @@ bool BulkInsert::add(std::span<const QByteArrayView> texts) {
     const int rows = int(pendingEnds_.size()) / columns_;
     if (rows < rowsPerBatch_) return true;
     const bool done = write(batch_ ? batch_ : statement_, 0, rows);
-    pendingBytes_.clear();
+    pendingBytes_.resize(0);  // its room serves the next batch
     pendingEnds_.clear();
     return done;
 }
