@@ -91,6 +91,7 @@ SheetProblem readPieces(const std::function<QByteArray()>& next, qint64 size, Te
 }  // namespace
 
 void EncodingSniffer::feed(QByteArrayView bytes) {
+    if (bytes.isEmpty()) return;  // an empty file's bytes have no address
     for (qsizetype i = 0; i < bytes.size() && seen_ + i < kBom.size(); ++i)
         if (bomBytes_ == seen_ + i && bytes[i] == kBom[seen_ + i]) ++bomBytes_;
     seen_ += bytes.size();
