@@ -30,19 +30,22 @@ QVector<QStringList> entryRows(const QVector<QStringList>& rows, const ImportPla
     kept.reserve(rows.size());
     int noText = 0;
     for (qsizetype r = plan.skipFirst ? 1 : 0; r < rows.size(); ++r) {
-        QStringList trimmed;
-        trimmed.reserve(rows[r].size());
-        bool empty = true;
+        // Most rows need no trimming: they are kept as they are, not copied.
+        bool empty = true, untrimmed = false;
         for (const QString& text : rows[r]) {
-            trimmed << text.trimmed();
-            empty = empty && trimmed.back().isEmpty();
+            const QStringView trimmed = QStringView(text).trimmed();
+            empty = empty && trimmed.isEmpty();
+            untrimmed = untrimmed || trimmed.size() != text.size();
         }
         if (empty) continue;
-        if (cell(trimmed, plan.textColumn).isEmpty()) {
+        QStringList row = rows[r];
+        if (untrimmed)
+            for (QString& text : row) text = text.trimmed();
+        if (cell(row, plan.textColumn).isEmpty()) {
             ++noText;
             continue;
         }
-        kept << trimmed;
+        kept << row;
     }
     if (skipped) *skipped = noText;
     return kept;
