@@ -56,6 +56,8 @@ TEST(TextTable, DialectsAreFoundAndRead) {
         {"one.tsv", "hola\nadiós\n", '\t', TextEncoding::Utf8, {{"hola"}, {"adiós"}}},
         {"one.txt", "hola\n", ',', TextEncoding::Utf8, {{"hola"}}},
         {"empty.csv", "", ',', TextEncoding::Utf8, {}},
+        // A character cut off at the very end still leaves a UTF-8 file.
+        {"cut.csv", "uno,d\xC3", ',', TextEncoding::Utf8, {{"uno", "d\uFFFD"}}},
     };
     for (const auto& c : cases) {
         SheetData sheet;

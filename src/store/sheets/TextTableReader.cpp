@@ -352,11 +352,14 @@ SheetProblem TextTableReader::readSheet(int index, const SheetReadLimits& limits
         if (!utf8Unchecked_) return readKept(nullptr);
         bool notUtf8 = false;
         const SheetProblem problem = readKept(&notUtf8);
-        // A read stopped by a limit has not decoded every field: the rest of the bytes decide.
-        if (problem != SheetProblem::None && !notUtf8) notUtf8 = !bytes_.isValidUtf8();
         utf8Unchecked_ = false;
-        if (!notUtf8) return problem;
-        encoding_ = TextEncoding::Gb18030;
+        if (problem == SheetProblem::None) return problem;  // every field was UTF-8
+        // Stopped by a field that is no UTF-8 or by a limit: every byte decides, as for a file
+        // too large to keep (a character cut off at the very end still leaves a UTF-8 file).
+        EncodingSniffer sniffer;
+        sniffer.feed(bytes_);
+        encoding_ = sniffer.result();
+        if (encoding_ == TextEncoding::Utf8 && !notUtf8) return problem;
         return readKept(nullptr);
     }
     QFile file(path_);
