@@ -26,11 +26,6 @@ QByteArray nextPiece(QIODevice& in) {
     return left > 0 ? in.read(std::min(left, kPieceBytes)) : QByteArray();
 }
 
-QString decode(QByteArrayView bytes, TextEncoding encoding) {
-    if (encoding == TextEncoding::Gb18030) return decodeText(bytes, CodePage::Chinese);
-    return QString::fromUtf8(bytes);
-}
-
 // U+FEFF as the encoding writes it.
 QByteArrayView byteOrderMark(TextEncoding encoding) {
     return encoding == TextEncoding::Gb18030 ? QByteArrayView("\x84\x31\x95\x33", 4)
@@ -59,10 +54,12 @@ SheetProblem readPieces(const std::function<QByteArray()>& next, qint64 size, Te
         const QByteArray piece = next();
         const bool last = piece.isEmpty();
         if (first && size > 0 && !last) {
-            // A cell of a table takes a dozen bytes or more; the rows are the first piece's
-            // lines in proportion.
-            const qint64 lines = std::count(piece.begin(), piece.end(), '\n') + 1;
-            cells.reserve(size / 12, lines * size / piece.size());
+            // A cell of a table takes a dozen bytes or more; the rows are the lines of the
+            // first sample in proportion.
+            const QByteArrayView sample =
+                QByteArrayView(piece).first(std::min<qsizetype>(piece.size(), kSampleBytes));
+            const qint64 lines = std::count(sample.begin(), sample.end(), '\n') + 1;
+            cells.reserve(size / 12, lines * size / sample.size());
         }
         if (!carry.isEmpty()) carry.append(QByteArrayView(piece));
         const QByteArrayView all = carry.isEmpty() ? QByteArrayView(piece) : QByteArrayView(carry);
@@ -129,18 +126,18 @@ TextEncoding EncodingSniffer::result() const {
     return utf8_ ? TextEncoding::Utf8 : TextEncoding::Gb18030;
 }
 
-char findSeparator(QStringView sample, char fallback) {
+char findSeparator(QByteArrayView sample, char fallback) {
     static constexpr std::array<char, 3> kCandidates{'\t', ';', ','};
     QVector<std::array<int, 3>> lines;
     std::array<int, 3> counts{};
     bool quoted = false, any = false;
-    for (const QChar c : sample) {
-        if (c == u'"') {
+    for (const char c : sample) {
+        if (c == '"') {
             quoted = !quoted;
             any = true;
         } else if (quoted) {
             continue;
-        } else if (c == u'\n' || c == u'\r') {
+        } else if (c == '\n' || c == '\r') {
             if (any) lines << counts;
             counts = {};
             any = false;
@@ -148,7 +145,7 @@ char findSeparator(QStringView sample, char fallback) {
         } else {
             any = true;
             for (size_t k = 0; k < kCandidates.size(); ++k)
-                if (c == QLatin1Char(kCandidates[k])) ++counts[k];
+                if (c == kCandidates[k]) ++counts[k];
         }
     }
     if (any && lines.size() < kSampleLines) lines << counts;
@@ -325,7 +322,7 @@ std::unique_ptr<Spreadsheet> TextTableReader::open(const QString& path, SheetPro
     }
     if (file.size() > head.size()) head.truncate(head.lastIndexOf('\n') + 1);
     const char fallback = QFileInfo(path).suffix().toLower() == QStringLiteral("tsv") ? '\t' : ',';
-    const char separator = findSeparator(decode(head, encoding), fallback);
+    const char separator = findSeparator(head, fallback);
     *problem = SheetProblem::None;
     auto reader = std::unique_ptr<TextTableReader>(
         new TextTableReader(path, QFileInfo(path).completeBaseName(), encoding, separator));

@@ -26,8 +26,9 @@ class EncodingSniffer {
 
 // The separator of a text table from its first lines: the one of tab, semicolon and comma that
 // splits the most lines into the same number of fields (quoted parts do not count), tab first on
-// a tie; fallback when none occurs at all.
-char findSeparator(QStringView sample, char fallback);
+// a tie; fallback when none occurs at all. The bytes need no decoding: no byte of a multibyte
+// UTF-8 or GB18030 character is a separator, quote or line end.
+char findSeparator(QByteArrayView sample, char fallback);
 
 // RFC 4180 records from bytes given in pieces (a piece may end anywhere, even inside a
 // character): fields split by the separator, records by CR LF, LF or CR; a field that starts with
