@@ -56,6 +56,9 @@ TEST(TextTable, DialectsAreFoundAndRead) {
         {"one.tsv", "hola\nadiós\n", '\t', TextEncoding::Utf8, {{"hola"}, {"adiós"}}},
         {"one.txt", "hola\n", ',', TextEncoding::Utf8, {{"hola"}}},
         {"empty.csv", "", ',', TextEncoding::Utf8, {}},
+        // Bytes on either side of a quote are no one character: not UTF-8, and each byte a
+        // character GB18030 lacks.
+        {"split.csv", "\"x\xC3\"\xA9,b\n", ',', TextEncoding::Gb18030, {{"x??", "b"}}},
         // A character cut off at the very end still leaves a UTF-8 file.
         {"cut.csv", "uno,d\xC3", ',', TextEncoding::Utf8, {{"uno", "d\uFFFD"}}},
     };

@@ -177,18 +177,21 @@ bool DelimitedParser::fail(SheetProblem problem) {
 
 bool DelimitedParser::append(const char* from, const char* to) {
     fieldStarted_ = recordStarted_ = true;
-    if (spanTo_ != from) {
-        keepSpan();
-        spanFrom_ = from;
+    if (quoteDropped_) {
+        // The bytes on either side of a quote are decoded apart, as a whole line would be.
+        if (!endSegment()) return false;
+        quoteDropped_ = false;
+    } else if (spanTo_ != from) {
+        keepSpan();  // the segment went on from the last piece
     }
+    if (spanTo_ != from) spanFrom_ = from;
     spanTo_ = to;
     // A character takes at most four bytes: past that many the field is too long whatever it
     // holds, and is not gathered further.
-    const qint64 bytes = kept_.size() + (spanTo_ - spanFrom_);
-    if (bytes > 4 * qint64(SheetLimit::kCellChars))
-        return fail(recordChars_ + bytes / 4 > SheetLimit::kRecordChars
-                        ? SheetProblem::LineTooLong
-                        : SheetProblem::CellTooLong);
+    const qint64 chars = text_.size() + (kept_.size() + (spanTo_ - spanFrom_)) / 4;
+    if (chars > SheetLimit::kCellChars)
+        return fail(recordChars_ + chars > SheetLimit::kRecordChars ? SheetProblem::LineTooLong
+                                                                    : SheetProblem::CellTooLong);
     return true;
 }
 
@@ -197,18 +200,31 @@ void DelimitedParser::keepSpan() {
     spanFrom_ = spanTo_ = nullptr;
 }
 
-bool DelimitedParser::endField() {
+bool DelimitedParser::endSegment() {
     if (!kept_.isEmpty()) keepSpan();
     const QByteArrayView bytes =
         kept_.isEmpty() ? QByteArrayView(spanFrom_, spanTo_ - spanFrom_) : QByteArrayView(kept_);
+    spanFrom_ = spanTo_ = nullptr;
+    if (bytes.isEmpty()) return true;
     bool valid = true;
     QString text = gb18030_ ? decodeText(bytes, CodePage::Chinese) : decodeUtf8(bytes, &valid);
     if (!kept_.isEmpty()) kept_.resize(0);  // its room serves the next field that needs it
-    spanFrom_ = spanTo_ = nullptr;
     if (!valid && stopAtInvalid_) {
         notUtf8_ = true;
         return fail(SheetProblem::NotSpreadsheet);
     }
+    if (text_.isEmpty())
+        text_ = std::move(text);
+    else
+        text_ += text;
+    return true;
+}
+
+bool DelimitedParser::endField() {
+    if (!endSegment()) return false;
+    QString text = std::move(text_);
+    text_ = QString();
+    quoteDropped_ = false;
     recordChars_ += text.size();
     if (recordChars_ > SheetLimit::kRecordChars) return fail(SheetProblem::LineTooLong);
     if (text.size() > SheetLimit::kCellChars) return fail(SheetProblem::CellTooLong);
@@ -256,12 +272,12 @@ bool DelimitedParser::feed(QByteArrayView bytes) {
             if (!q) q = end;
             if (q > p && !append(p, q)) return false;
             if (q == end) break;
-            quoteSeen_ = true;
+            quoteSeen_ = quoteDropped_ = true;
             p = q + 1;
             continue;
         }
         if (*p == '"' && !fieldStarted_) {
-            quoted_ = fieldStarted_ = recordStarted_ = true;
+            quoted_ = fieldStarted_ = recordStarted_ = quoteDropped_ = true;
             ++p;
             continue;
         }

@@ -51,6 +51,7 @@ class DelimitedParser {
   private:
     bool append(const char* from, const char* to);
     void keepSpan();
+    bool endSegment();
     bool endField();
     bool endRecord();
     bool fail(SheetProblem problem);
@@ -59,11 +60,13 @@ class DelimitedParser {
     bool gb18030_;
     SheetCollector& out_;
     bool stops_[256] = {};  // bytes that end an unquoted run: the separator, CR and LF
-    // The field's bytes: a run in the piece being read, after those kept from earlier pieces or
-    // cut off by a doubled quote.
+    // The field so far: the text of its segments that a quote ended, then the bytes of the
+    // segment being read, those of earlier pieces and a run in this one.
+    QString text_;
+    QByteArray kept_;
     const char* spanFrom_ = nullptr;
     const char* spanTo_ = nullptr;
-    QByteArray kept_;
+    bool quoteDropped_ = false;   // a quote was left out since the segment's last byte
     bool recordStarted_ = false;  // a field or a separator of this record was seen
     bool fieldStarted_ = false;   // a byte or a quote of this field was seen
     bool quoted_ = false;         // inside a quoted field
