@@ -9,21 +9,23 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <functional>
 
 namespace {
 
-constexpr qint64 kPieceBytes = 1 << 20;
+// A file is read in pieces of this size into one buffer, twice (once to find its encoding and
+// separator, once for its cells): the second read comes from the system's cache, cheaper than
+// holding the file in fresh memory.
+constexpr qint64 kPieceBytes = 64 << 10;
 constexpr qint64 kSampleBytes = 64 << 10;
-constexpr qint64 kKeptBytes = 32 << 20;
 constexpr int kSampleLines = 100;
 const QByteArray kBom("\xEF\xBB\xBF", 3);
 
-// The next piece of the device: no larger than what is left of a file, so a small table never
-// allocates a whole piece.
-QByteArray nextPiece(QIODevice& in) {
-    const qint64 left = in.isSequential() ? kPieceBytes : in.size() - in.pos();
-    return left > 0 ? in.read(std::min(left, kPieceBytes)) : QByteArray();
+// The next piece of the device into piece, whose room serves every piece; false at the end.
+bool nextPiece(QIODevice& in, QByteArray& piece) {
+    piece.resize(kPieceBytes);
+    const qint64 read = in.read(piece.data(), kPieceBytes);
+    piece.resize(std::max<qint64>(read, 0));
+    return read > 0;
 }
 
 // U+FEFF as the encoding writes it.
@@ -32,12 +34,11 @@ QByteArrayView byteOrderMark(TextEncoding encoding) {
                                              : QByteArrayView(kBom);
 }
 
-// The table from the pieces next() gives until an empty one; size is the whole size when known
-// (-1 otherwise). With notUtf8 given, a UTF-8 read stops at the first field that is no UTF-8 and
-// *notUtf8 says so.
-SheetProblem readPieces(const std::function<QByteArray()>& next, qint64 size, TextEncoding encoding,
-                        char separator, const SheetReadLimits& limits, SheetData& out,
-                        bool* notUtf8 = nullptr) {
+// The table from the device. With notUtf8 given, a UTF-8 read stops at the first field that is
+// no UTF-8 and *notUtf8 says so.
+SheetProblem readPieces(QIODevice& in, TextEncoding encoding, char separator,
+                        const SheetReadLimits& limits, SheetData& out, bool* notUtf8 = nullptr) {
+    const qint64 size = in.isSequential() ? -1 : in.size();
     out = SheetData();
     SheetCollector cells(limits);
     DelimitedParser parser(separator, encoding, cells);
@@ -49,10 +50,10 @@ SheetProblem readPieces(const std::function<QByteArray()>& next, qint64 size, Te
     // Pieces end after a line feed, so a record runs on into the next piece only inside quotes,
     // and a line with no end is found before it is all held.
     QByteArray carry;  // the bytes after the last line feed so far
+    QByteArray piece;
     bool first = true;
     for (;;) {
-        const QByteArray piece = next();
-        const bool last = piece.isEmpty();
+        const bool last = !nextPiece(in, piece);
         if (first && size > 0 && !last) {
             // A cell of a table takes a dozen bytes or more; the rows are the lines of the
             // first sample in proportion.
@@ -312,24 +313,13 @@ std::unique_ptr<Spreadsheet> TextTableReader::open(const QString& path, SheetPro
         *problem = SheetProblem::NotSpreadsheet;
         return nullptr;
     }
-    // The whole file decides the encoding: a GB18030 line far down is no UTF-8 file. A file of
-    // the usual size is kept as read, so reading the table does not read it again, and its
-    // bytes are checked for UTF-8 as the read decodes its fields, not in a pass of their own.
-    const bool keep = file.size() <= kKeptBytes;
-    EncodingSniffer sniffer(!keep);
-    QByteArray head;
-    QByteArray whole;
-    if (keep) {
-        whole = file.readAll();
-        head = whole.left(kSampleBytes);
-        sniffer.feed(whole);
-    } else {
-        for (;;) {
-            const QByteArray piece = nextPiece(file);
-            if (piece.isEmpty()) break;
-            if (head.size() < kSampleBytes) head += piece.left(kSampleBytes - head.size());
-            sniffer.feed(piece);
-        }
+    // The whole file decides the encoding: a GB18030 line far down is no UTF-8 file. Whether
+    // the bytes are UTF-8 is found as the read decodes its fields, not in a pass of their own.
+    EncodingSniffer sniffer(false);
+    QByteArray head, piece;
+    while (nextPiece(file, piece)) {
+        if (head.size() < kSampleBytes) head += piece.left(kSampleBytes - head.size());
+        sniffer.feed(piece);
     }
     const TextEncoding encoding = sniffer.result();
     if (encoding == TextEncoding::None) {
@@ -342,46 +332,34 @@ std::unique_ptr<Spreadsheet> TextTableReader::open(const QString& path, SheetPro
     *problem = SheetProblem::None;
     auto reader = std::unique_ptr<TextTableReader>(
         new TextTableReader(path, QFileInfo(path).completeBaseName(), encoding, separator));
-    if (keep) reader->bytes_ = whole.isNull() ? QByteArray("") : whole;
-    reader->utf8Unchecked_ = keep && encoding == TextEncoding::Utf8;
+    reader->utf8Unchecked_ = encoding == TextEncoding::Utf8;
     return reader;
 }
 
 SheetProblem TextTableReader::readSheet(int index, const SheetReadLimits& limits, SheetData& out) {
     out = SheetData();
     if (index != 0) return SheetProblem::Empty;
-    if (!bytes_.isNull()) {
-        const auto readKept = [&](bool* notUtf8) {
-            // Pieces of the bytes held, not copies of them.
-            qsizetype at = 0;
-            const auto next = [this, &at] {
-                const qsizetype size = std::min<qsizetype>(kPieceBytes, bytes_.size() - at);
-                const QByteArray piece = QByteArray::fromRawData(bytes_.constData() + at, size);
-                at += size;
-                return piece;
-            };
-            return readPieces(next, bytes_.size(), encoding_, separator_, limits, out, notUtf8);
-        };
-        if (!utf8Unchecked_) return readKept(nullptr);
-        bool notUtf8 = false;
-        const SheetProblem problem = readKept(&notUtf8);
-        utf8Unchecked_ = false;
-        if (problem == SheetProblem::None) return problem;  // every field was UTF-8
-        // Stopped by a field that is no UTF-8 or by a limit: every byte decides, as for a file
-        // too large to keep (a character cut off at the very end still leaves a UTF-8 file).
-        EncodingSniffer sniffer;
-        sniffer.feed(bytes_);
-        encoding_ = sniffer.result();
-        if (encoding_ == TextEncoding::Utf8 && !notUtf8) return problem;
-        return readKept(nullptr);
-    }
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly)) return SheetProblem::Damaged;
-    return read(file, encoding_, separator_, limits, out);
+    if (!utf8Unchecked_) return readPieces(file, encoding_, separator_, limits, out);
+    bool notUtf8 = false;
+    const SheetProblem problem = readPieces(file, encoding_, separator_, limits, out, &notUtf8);
+    utf8Unchecked_ = false;
+    if (problem == SheetProblem::None) return problem;  // every field was UTF-8
+    // Stopped by a field that is no UTF-8 or by a limit: every byte decides (a character cut off
+    // at the very end still leaves a UTF-8 file).
+    EncodingSniffer sniffer;
+    QByteArray piece;
+    if (!file.seek(0)) return SheetProblem::Damaged;
+    while (nextPiece(file, piece)) sniffer.feed(piece);
+    encoding_ = sniffer.result();
+    if (encoding_ == TextEncoding::None) return SheetProblem::Damaged;  // changed since opened
+    if (encoding_ == TextEncoding::Utf8 && !notUtf8) return problem;
+    if (!file.seek(0)) return SheetProblem::Damaged;
+    return readPieces(file, encoding_, separator_, limits, out);
 }
 
 SheetProblem TextTableReader::read(QIODevice& in, TextEncoding encoding, char separator,
                                    const SheetReadLimits& limits, SheetData& out) {
-    return readPieces([&in] { return nextPiece(in); }, in.isSequential() ? -1 : in.size(), encoding,
-                      separator, limits, out);
+    return readPieces(in, encoding, separator, limits, out);
 }

@@ -103,7 +103,6 @@ class TextTableReader : public Spreadsheet {
     QString name_;
     TextEncoding encoding_;
     char separator_;
-    QByteArray bytes_;  // the file as open() read it; null when it was too large to keep
-    // Utf8 found without looking at the byte sequences (a kept file): the first read decides.
+    // Utf8 found without looking at the byte sequences: the first read decides.
     bool utf8Unchecked_ = false;
 };
