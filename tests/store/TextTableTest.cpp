@@ -103,6 +103,11 @@ TEST(Utf8Text, AgreesWithQtOnEverySequence) {
     bool ok = false;
     EXPECT_EQ(decodeUtf8("", &ok), "");
     EXPECT_TRUE(ok);
+    // A leading U+FEFF is kept, valid bytes after it or not (a field may start with one).
+    EXPECT_EQ(decodeUtf8("\xEF\xBB\xBFno", &ok), QString(QChar(0xFEFF)) + "no");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(decodeUtf8("\xEF\xBB\xBFn\xFF", &ok), QString(QChar(0xFEFF)) + "n\uFFFD");
+    EXPECT_FALSE(ok);
 }
 
 // A GB18030 line far below an ASCII start still makes the file GB18030.

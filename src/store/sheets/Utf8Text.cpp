@@ -53,6 +53,11 @@ QString decodeUtf8(QByteArrayView bytes, bool* valid) {
     QVarLengthArray<char16_t, 512> units(bytes.size());
     const qsizetype size = walkUtf8(bytes, units.data());
     *valid = size >= 0;
-    if (size < 0) return QString::fromUtf8(bytes);
+    if (size < 0) {
+        // Qt's replacement characters, but a leading U+FEFF is kept as any other character.
+        const QByteArrayView bom("\xEF\xBB\xBF", 3);
+        if (bytes.startsWith(bom)) return QChar(0xFEFF) + QString::fromUtf8(bytes.sliced(3));
+        return QString::fromUtf8(bytes);
+    }
     return QString(reinterpret_cast<const QChar*>(units.constData()), size);
 }

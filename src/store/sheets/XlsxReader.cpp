@@ -58,6 +58,8 @@ QString itemText(const pugi::xml_node& item) {
     bool valid = true;  // bytes that are no UTF-8 get Qt's replacement characters either way
     if (pugi::xml_node t = child(item, "t")) {
         text = decodeUtf8(t.text().get(), &valid);
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);  // as Qt's decoder has always read it
     } else {
         QByteArray utf8;
         for (pugi::xml_node r = item.first_child(); r; r = r.next_sibling())
