@@ -1,6 +1,6 @@
 // The text table reader on any bytes as a .csv: no crash, a sheet the import can take that
-// travels whole through the reading process's frames, and the parser reads the text the same
-// however it is cut.
+// travels whole through the reading process's frames, the encoding every byte gives, and the
+// parser reads the bytes the same however they are cut.
 #include "SheetCheck.h"
 #include "store/sheets/TextTableReader.h"
 
@@ -11,10 +11,10 @@ namespace {
 
 QString scratch;
 
-QVector<SheetRow> parse(QStringView text, qsizetype cut) {
+QVector<SheetRow> parse(QByteArrayView bytes, TextEncoding encoding, qsizetype cut) {
     SheetCollector cells({});
-    DelimitedParser parser(',', cells);
-    if (!parser.feed(text.first(cut)) || !parser.feed(text.sliced(cut)) || !parser.finish())
+    DelimitedParser parser(',', encoding, cells);
+    if (!parser.feed(bytes.first(cut)) || !parser.feed(bytes.sliced(cut)) || !parser.finish())
         return {};
     return cells.finish().rows;
 }
@@ -57,11 +57,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             checkSheet(sheet, limits.maxRows);
             FUZZ_CHECK(sheet.separator != 0 && sheet.encoding != TextEncoding::None,
                        "a text table says how it was read");
+            // The read finds UTF-8 as its fields are decoded: the same as a look at every byte.
+            EncodingSniffer sniffer;
+            sniffer.feed(bytes);
+            FUZZ_CHECK(sheet.encoding == sniffer.result(), "the encoding of the whole file");
             checkFramesRoundTrip(table->sheetNames(), sheet);
         }
     }
-    const QString text = QString::fromUtf8(bytes);
-    const qsizetype cut = size > 0 ? qsizetype(data[0]) % (text.size() + 1) : 0;
-    FUZZ_CHECK(same(parse(text, text.size()), parse(text, cut)), "the same however it is cut");
+    // Cut anywhere, inside a character too.
+    const qsizetype cut = size > 0 ? qsizetype(data[0]) % (bytes.size() + 1) : 0;
+    for (const TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Gb18030})
+        FUZZ_CHECK(same(parse(bytes, encoding, bytes.size()), parse(bytes, encoding, cut)),
+                   "the same however it is cut");
     return 0;
 }

@@ -75,36 +75,45 @@ BulkInsert::~BulkInsert() {
     sqlite3_finalize(batch_);
 }
 
-bool BulkInsert::add(const QVector<QVariant>& values) {
-    if (!statement_) return false;
-    if (!batch_) {
-        qint64 rowid = 0;
-        return insert(values, -1, &rowid);
+bool BulkInsert::add(std::span<const QByteArrayView> texts) {
+    if (!statement_ || int(texts.size()) != columns_) return false;
+    for (const QByteArrayView text : texts) {
+        pendingBytes_.append(text);
+        pendingEnds_.push_back(pendingBytes_.size());
     }
-    pending_.push_back(values);
-    if (int(pending_.size()) < rowsPerBatch_) return true;
-    sqlite3_reset(batch_);
-    std::vector<QByteArray> texts;
-    texts.reserve(size_t(rowsPerBatch_) * size_t(columns_));
-    int index = 0;
-    for (const QVector<QVariant>& row : pending_) {
-        for (const QVariant& value : row)
-            if (bind(batch_, ++index, value, texts) != SQLITE_OK) return false;
-    }
-    pending_.clear();
-    const bool done = sqlite3_step(batch_) == SQLITE_DONE;
-    // The texts are let go with the statement's hold on them.
-    sqlite3_reset(batch_);
-    sqlite3_clear_bindings(batch_);
+    const int rows = int(pendingEnds_.size()) / columns_;
+    if (rows < rowsPerBatch_) return true;
+    const bool done = write(batch_ ? batch_ : statement_, 0, rows);
+    pendingBytes_.resize(0);  // its room serves the next batch
+    pendingEnds_.clear();
     return done;
 }
 
 bool BulkInsert::finish() {
-    qint64 rowid = 0;
-    for (const QVector<QVariant>& row : pending_)
-        if (!insert(row, -1, &rowid)) return false;
-    pending_.clear();
-    return true;
+    const size_t rows = pendingEnds_.size() / size_t(columns_);
+    bool done = true;
+    for (size_t row = 0; row < rows && done; ++row) done = write(statement_, row, 1);
+    pendingBytes_.clear();
+    pendingEnds_.clear();
+    return done;
+}
+
+bool BulkInsert::write(sqlite3_stmt* statement, size_t first, int rows) {
+    if (!statement) return false;
+    sqlite3_reset(statement);
+    // The texts stay where they are until the statement has run: the engine need not copy them.
+    const char* bytes = pendingBytes_.constData();
+    const size_t from = first * size_t(columns_);
+    for (size_t i = from; i < from + size_t(rows) * size_t(columns_); ++i) {
+        const qsizetype start = i == 0 ? 0 : pendingEnds_[i - 1];
+        if (sqlite3_bind_text(statement, int(i - from + 1), bytes + start,
+                              int(pendingEnds_[i] - start), SQLITE_STATIC) != SQLITE_OK)
+            return false;
+    }
+    const bool done = sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return done;
 }
 
 bool BulkInsert::insert(const QVector<QVariant>& values, int skip, qint64* rowid) {

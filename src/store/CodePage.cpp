@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <vector>
 
@@ -82,15 +83,57 @@ bool readsAsLatin1(QByteArrayView bytes, CodePage page) {
     return true;
 }
 
+// A character of the Basic Multilingual Plane in GB18030: one, two or four bytes, the first in
+// the lowest byte. A meaning of an import converts thousands of Chinese characters drawn from a
+// few thousand: each is asked of the converter once per process. 0: not asked yet.
+std::atomic<quint32> g_gb18030[0x10000];
+
+bool gb18030Bytes(char16_t c, QByteArray& out) {
+    if (c < 0x80) {
+        out += char(c);
+        return true;
+    }
+    quint32 bytes = g_gb18030[c].load(std::memory_order_relaxed);
+    if (bytes == 0) {
+        std::vector<char> one;
+        convert(QString(QChar(c)).toUtf8(), "GB18030", "UTF-8", true, one);
+        if (one.empty() || one.size() > 4 || one == std::vector<char>{'?'}) return false;
+        for (size_t i = 0; i < one.size(); ++i) bytes |= quint32(quint8(one[i])) << (8 * i);
+        g_gb18030[c].store(bytes, std::memory_order_relaxed);
+    }
+    // Two bytes unless the second is a digit (0x30-0x39), which only four-byte forms have.
+    const quint8 second = quint8(bytes >> 8);
+    const int length = bytes < 0x100 ? 1 : second >= 0x30 && second <= 0x39 ? 4 : 2;
+    for (int i = 0; i < length; ++i) out += char(bytes >> (8 * i));
+    return true;
+}
+
 }  // namespace
 
-QByteArray encodeText(const QString& text, CodePage page) {
-    // ASCII is the same in both code pages, and 1252 is Latin-1 from 0xA0 on: no converter.
+bool encodesAsLatin1(QStringView text, CodePage page) {
+    // ASCII is the same in both code pages, and 1252 is Latin-1 from 0xA0 on.
     const char16_t top = page == CodePage::Western1252 ? 0xFF : 0x7F;
-    const bool direct = std::all_of(text.cbegin(), text.cend(), [top](QChar c) {
+    return std::all_of(text.begin(), text.end(), [top](QChar c) {
         return c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= top);
     });
-    if (direct) return text.toLatin1();
+}
+
+QByteArray encodeText(const QString& text, CodePage page) {
+    if (encodesAsLatin1(text, page)) return text.toLatin1();
+    if (page == CodePage::Chinese) {
+        // Character by character (the code page has no state); surrogates and characters it
+        // lacks go to the converter with the whole text.
+        QByteArray bytes;
+        bytes.reserve(2 * text.size());
+        bool whole = true;
+        for (const QChar c : text) {
+            if (c.isSurrogate() || !gb18030Bytes(c.unicode(), bytes)) {
+                whole = false;
+                break;
+            }
+        }
+        if (whole) return bytes;
+    }
     thread_local std::vector<char> out;
     convert(text.toUtf8(), iconvName(page), "UTF-8", true, out);
     return QByteArray(out.data(), static_cast<qsizetype>(out.size()));

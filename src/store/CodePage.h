@@ -11,5 +11,7 @@ enum class CodePage { Western1252, Chinese };
 
 // Characters without a mapping become '?'.
 QByteArray encodeText(const QString& text, CodePage page);
+// The text's bytes in the code page are its characters as Latin-1: no converter is needed.
+bool encodesAsLatin1(QStringView text, CodePage page);
 // Bytes without a mapping become '?'.
 QString decodeText(QByteArrayView bytes, CodePage page);

@@ -30,19 +30,22 @@ QVector<QStringList> entryRows(const QVector<QStringList>& rows, const ImportPla
     kept.reserve(rows.size());
     int noText = 0;
     for (qsizetype r = plan.skipFirst ? 1 : 0; r < rows.size(); ++r) {
-        QStringList trimmed;
-        trimmed.reserve(rows[r].size());
-        bool empty = true;
+        // Most rows need no trimming: they are kept as they are, not copied.
+        bool empty = true, untrimmed = false;
         for (const QString& text : rows[r]) {
-            trimmed << text.trimmed();
-            empty = empty && trimmed.back().isEmpty();
+            const QStringView trimmed = QStringView(text).trimmed();
+            empty = empty && trimmed.isEmpty();
+            untrimmed = untrimmed || trimmed.size() != text.size();
         }
         if (empty) continue;
-        if (cell(trimmed, plan.textColumn).isEmpty()) {
+        QStringList row = rows[r];
+        if (untrimmed)
+            for (QString& text : row) text = text.trimmed();
+        if (cell(row, plan.textColumn).isEmpty()) {
             ++noText;
             continue;
         }
-        kept << trimmed;
+        kept << row;
     }
     if (skipped) *skipped = noText;
     return kept;
@@ -129,14 +132,15 @@ ImportResult run(const QString& alias, const LibraryKind& kind, const StoreKeys:
     if (!insert.isValid() || !addGroup.isValid()) return fail(insert.error());
 
     const int perGroup = std::max(plan.perGroup, kMinPerGroup);
-    QVector<QVariant> values(columns.size());
-    values[2] = kind.book;
-    values[3] = plan.unit;
+    // The texts of a row in UTF-8, in buffers kept from row to row.
+    const QByteArray book = kind.book.toUtf8();
+    const QByteArray unit = plan.unit.toUtf8();
+    QByteArray text, meaning, partOfSpeech, lesson = plan.group.toUtf8();
     qint64 rowid = 0;
-    QString group = plan.group;
     for (int e = 0; e < total; ++e) {
         if (plan.group.isEmpty() && e % perGroup == 0) {
-            group = groupName(plan.unit, e / perGroup + 1);
+            const QString group = groupName(plan.unit, e / perGroup + 1);
+            lesson = group.toUtf8();
             if (!groups.contains(group)) {
                 if (!addGroup.insert({kind.book, plan.unit, group}, -1, &rowid))
                     return fail(addGroup.error());
@@ -145,11 +149,11 @@ ImportResult run(const QString& alias, const LibraryKind& kind, const StoreKeys:
             }
         }
         const QStringList& row = entries[e];
-        values[0] = StoreKeys::encipher(kind.textCipher, cell(row, plan.textColumn), keys);
-        values[1] = StoreKeys::encipher(kind.meaningCipher, cell(row, plan.meaningColumn), keys);
-        values[4] = group;
-        if (kind.partOfSpeech) values[5] = cell(row, plan.partOfSpeechColumn);
-        if (!insert.add(values)) return fail(insert.error());
+        StoreKeys::encipherTo(kind.textCipher, cell(row, plan.textColumn), keys, text);
+        StoreKeys::encipherTo(kind.meaningCipher, cell(row, plan.meaningColumn), keys, meaning);
+        if (kind.partOfSpeech) partOfSpeech = cell(row, plan.partOfSpeechColumn).toUtf8();
+        const QByteArrayView values[] = {text, meaning, book, unit, lesson, partOfSpeech};
+        if (!insert.add(std::span(values, columns.size()))) return fail(insert.error());
         if (progress && (e % 256 == 255 || e + 1 == total) && !progress(e + 1, total)) {
             db.rollback();
             result.cancelled = true;

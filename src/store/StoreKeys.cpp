@@ -44,6 +44,10 @@ QString encipher(Field field, const QString& text, const FieldKeys& keys) {
     return TextCipher::encipher(text, pageOf(field), keyOf(field, keys));
 }
 
+void encipherTo(Field field, QStringView text, const FieldKeys& keys, QByteArray& out) {
+    TextCipher::encipherTo(text, pageOf(field), keyOf(field, keys), out);
+}
+
 QString decipher(Field field, const QString& hex, const FieldKeys& keys) {
     return TextCipher::decipher(hex, pageOf(field), keyOf(field, keys));
 }

@@ -29,5 +29,7 @@ struct FieldKeys {
 // Without keys: the built-in ones (the course builder and its checks).
 QString encipher(Field field, const QString& text, const FieldKeys& keys = FieldKeys::builtIn());
 QString decipher(Field field, const QString& hex, const FieldKeys& keys = FieldKeys::builtIn());
+// The stored value as ASCII bytes in out (an import writes thousands without a text each).
+void encipherTo(Field field, QStringView text, const FieldKeys& keys, QByteArray& out);
 
 }  // namespace StoreKeys

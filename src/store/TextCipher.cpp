@@ -61,20 +61,33 @@ QByteArray decryptBlocks(const QByteArray& cipher, const QByteArray& keyString) 
     return out;
 }
 
-QString encipher(const QString& text, CodePage page, const QByteArray& keyString) {
-    const QByteArray plain = encodeText(text, page);
-    const qsizetype size = std::max<qsizetype>(DES_BLOCK_SIZE, (plain.size() + 7) / 8 * 8);
+void encipherTo(QStringView text, CodePage page, const QByteArray& keyString, QByteArray& out) {
+    // Most Spanish texts: their bytes are the characters themselves, taken without a copy.
+    const bool direct = encodesAsLatin1(text, page);
+    const QByteArray converted = direct ? QByteArray() : encodeText(text.toString(), page);
+    const qsizetype length = direct ? text.size() : converted.size();
+    const qsizetype size = std::max<qsizetype>(DES_BLOCK_SIZE, (length + 7) / 8 * 8);
     QVarLengthArray<uint8_t, 512> bytes(size);
-    std::fill(std::copy(plain.cbegin(), plain.cend(), bytes.begin()), bytes.end(), 0);
+    if (direct)
+        std::transform(text.begin(), text.end(), bytes.begin(),
+                       [](QChar c) { return uint8_t(c.unicode()); });
+    else
+        std::copy(converted.cbegin(), converted.cend(), bytes.begin());
+    std::fill(bytes.begin() + length, bytes.end(), 0);
     des_encrypt(&makeContext(keyString), static_cast<size_t>(size), bytes.data(), bytes.data());
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    QString hex(2 * size, Qt::Uninitialized);
-    QChar* out = hex.data();
+    out.resize(2 * size);
+    char* hex = out.data();
     for (qsizetype i = 0; i < size; ++i) {
-        out[2 * i] = QLatin1Char(kDigits[bytes[i] >> 4]);
-        out[2 * i + 1] = QLatin1Char(kDigits[bytes[i] & 15]);
+        hex[2 * i] = kDigits[bytes[i] >> 4];
+        hex[2 * i + 1] = kDigits[bytes[i] & 15];
     }
-    return hex;
+}
+
+QString encipher(const QString& text, CodePage page, const QByteArray& keyString) {
+    thread_local QByteArray hex;
+    encipherTo(text, page, keyString, hex);
+    return QString::fromLatin1(hex);
 }
 
 // A lesson deciphers thousands of short fields: the bytes go through one buffer on the stack,

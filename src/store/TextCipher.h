@@ -20,6 +20,8 @@ QByteArray encryptBlocks(const QByteArray& plain, const QByteArray& keyString);
 QByteArray decryptBlocks(const QByteArray& cipher, const QByteArray& keyString);
 
 QString encipher(const QString& text, CodePage page, const QByteArray& keyString);
+// The same hexadecimal digits, as ASCII bytes in out (its room is kept for the next call).
+void encipherTo(QStringView text, CodePage page, const QByteArray& keyString, QByteArray& out);
 // Empty text for anything that is not a whole number of hexadecimal 8-byte blocks.
 QString decipher(const QString& hex, CodePage page, const QByteArray& keyString);
 

@@ -30,7 +30,8 @@ SheetData sample() {
     data.rowCount = 5;
     data.columns = {0, 3, 16383};
     data.formulasNoValue = true;
-    data.rows = {{0, {{0, "单词"}, {16383, "词意"}}}, {4, {{3, "n."}}}};
+    // A cell may start with U+FEFF (a text file's mark in the middle of it): it comes back too.
+    data.rows = {{0, {{0, "单词"}, {16383, "词意"}}}, {4, {{3, QChar(0xFEFF) + QString("n.")}}}};
     data.separator = ';';
     data.encoding = TextEncoding::Gb18030;
     data.titles = {"Palabra", "", "中文"};
@@ -65,6 +66,7 @@ TEST(SheetFrames, AnswerComesBackWholeInAnyPieces) {
         EXPECT_EQ(got.rows[0].cells[1].text, "词意");
         EXPECT_EQ(got.rows[1].index, 4);
         EXPECT_EQ(got.rows[1].cells[0].column, 3);
+        EXPECT_EQ(got.rows[1].cells[0].text, QChar(0xFEFF) + QString("n."));
         EXPECT_EQ(got.separator, ';');
         EXPECT_EQ(got.encoding, TextEncoding::Gb18030);
         EXPECT_EQ(got.titles, (QStringList{"Palabra", "", "中文"}));

@@ -309,6 +309,57 @@ TEST_F(SpreadsheetTest, FilesThatAreNoReadableSpreadsheetGiveOneProblem) {
     }
 }
 
+// Readers give cells in order or not (an .xls often not): the rows come out the same, a cell
+// given twice keeps its last value, and the column cut and row limit hold either way.
+TEST(SheetCollector, CellsInAnyOrderGiveTheSameRows) {
+    struct Cell {
+        int row, column;
+        const char* text;
+    };
+    const auto collect = [](const QVector<Cell>& cells, int maxRows = SheetLimit::kRows) {
+        SheetReadLimits limits;
+        limits.maxRows = maxRows;
+        SheetCollector collector(limits);
+        for (const Cell& c : cells) EXPECT_TRUE(collector.addText(c.row, c.column, c.text));
+        return collector.finish();
+    };
+    const auto shape = [](const SheetData& sheet) {
+        QStringList out{QString::number(sheet.rowCount), QString::number(sheet.columnsCut)};
+        for (const int c : sheet.columns) out << QString::number(c);
+        for (const SheetRow& r : sheet.rows)
+            for (const SheetCell& c : r.cells)
+                out << QStringLiteral("%1:%2=%3").arg(r.index).arg(c.column).arg(c.text);
+        return out;
+    };
+    const QVector<Cell> ordered{{0, 0, "a"}, {0, 2, "b"}, {3, 1, "c"}, {3, 2, "d"}, {5, 0, "e"}};
+    const QStringList expected{"6",     "0",     "0",     "1",     "2",
+                               "0:0=a", "0:2=b", "3:1=c", "3:2=d", "5:0=e"};
+    EXPECT_EQ(shape(collect(ordered)), expected);
+    const QVector<Cell> shuffled{{3, 2, "d"}, {0, 2, "b"}, {5, 0, "e"}, {0, 0, "a"}, {3, 1, "c"}};
+    EXPECT_EQ(shape(collect(shuffled)), expected);
+    QVector<Cell> twice = ordered;
+    twice.insert(2, {0, 2, "old"});
+    std::swap(twice[2], twice[1]);  // {0,2,"old"} then {0,2,"b"}: the last one wins
+    EXPECT_EQ(shape(collect(twice)), expected);
+    // Rows past the limit count, and are not kept.
+    EXPECT_EQ(shape(collect(ordered, 4)),
+              (QStringList{"6", "0", "0", "1", "2", "0:0=a", "0:2=b", "3:1=c", "3:2=d"}));
+    // Past the kept columns, in order or not: the cut columns' cells and a row holding only
+    // them are left out.
+    QVector<Cell> wide;
+    for (int c = 0; c <= SheetLimit::kKeptColumns; ++c) wide << Cell{0, c, "x"};
+    wide << Cell{1, SheetLimit::kKeptColumns, "cut"} << Cell{2, 0, "y"};
+    for (const bool reversed : {false, true}) {
+        QVector<Cell> cells = wide;
+        if (reversed) std::reverse(cells.begin(), cells.end());
+        const SheetData sheet = collect(cells);
+        EXPECT_TRUE(sheet.columnsCut);
+        ASSERT_EQ(sheet.rows.size(), 2) << reversed;
+        EXPECT_EQ(sheet.rows[0].cells.size(), SheetLimit::kKeptColumns);
+        EXPECT_EQ(sheet.rows[1].index, 2);
+    }
+}
+
 TEST(CellText, ValuesAsTheImportTableHoldsThem) {
     const struct {
         QVariant value;

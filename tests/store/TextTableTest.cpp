@@ -1,6 +1,7 @@
 #include "SheetGrid.h"
 #include "store/CodePage.h"
 #include "store/sheets/TextTableReader.h"
+#include "store/sheets/Utf8Text.h"
 #include "support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,11 @@ TEST(TextTable, DialectsAreFoundAndRead) {
         {"one.tsv", "hola\nadiós\n", '\t', TextEncoding::Utf8, {{"hola"}, {"adiós"}}},
         {"one.txt", "hola\n", ',', TextEncoding::Utf8, {{"hola"}}},
         {"empty.csv", "", ',', TextEncoding::Utf8, {}},
+        // Bytes on either side of a quote are no one character: not UTF-8, and each byte a
+        // character GB18030 lacks.
+        {"split.csv", "\"x\xC3\"\xA9,b\n", ',', TextEncoding::Gb18030, {{"x??", "b"}}},
+        // A character cut off at the very end still leaves a UTF-8 file.
+        {"cut.csv", "uno,d\xC3", ',', TextEncoding::Utf8, {{"uno", "d\uFFFD"}}},
     };
     for (const auto& c : cases) {
         SheetData sheet;
@@ -66,6 +72,42 @@ TEST(TextTable, DialectsAreFoundAndRead) {
         EXPECT_EQ(sheet.encoding, c.encoding) << c.name;
         EXPECT_EQ(grid(sheet), c.rows) << c.name;
     }
+}
+
+// The decoder of fields and shared strings agrees with Qt on what is UTF-8 and on the text, over
+// every lead byte with every second byte and the boundary values of the bytes after, behind a
+// run of ASCII that goes through the eight-byte path.
+TEST(Utf8Text, AgreesWithQtOnEverySequence) {
+    const uchar thirds[] = {0x00, 0x41, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0};
+    const uchar fourths[] = {0x41, 0x80, 0xBF};
+    int valid = 0;
+    for (int lead = 0x80; lead <= 0xFF; ++lead)
+        for (int second = 0; second <= 0xFF; ++second)
+            for (const uchar third : thirds)
+                for (const uchar fourth : fourths) {
+                    QByteArray bytes("abcdefgh");
+                    bytes += char(lead);
+                    bytes += char(second);
+                    bytes += char(third);
+                    bytes += char(fourth);
+                    bytes += "xy";
+                    bool ok = false;
+                    const QString text = decodeUtf8(bytes, &ok);
+                    ASSERT_EQ(ok, QByteArrayView(bytes).isValidUtf8())
+                        << bytes.toHex().toStdString();
+                    ASSERT_EQ(text, QString::fromUtf8(bytes)) << bytes.toHex().toStdString();
+                    valid += ok;
+                }
+    // Two-, three- and four-byte characters were all among them.
+    EXPECT_GT(valid, 1000);
+    bool ok = false;
+    EXPECT_EQ(decodeUtf8("", &ok), "");
+    EXPECT_TRUE(ok);
+    // A leading U+FEFF is kept, valid bytes after it or not (a field may start with one).
+    EXPECT_EQ(decodeUtf8("\xEF\xBB\xBFno", &ok), QString(QChar(0xFEFF)) + "no");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(decodeUtf8("\xEF\xBB\xBFn\xFF", &ok), QString(QChar(0xFEFF)) + "n\uFFFD");
+    EXPECT_FALSE(ok);
 }
 
 // A GB18030 line far below an ASCII start still makes the file GB18030.
@@ -80,19 +122,53 @@ TEST(TextTable, WholeFileDecidesTheEncoding) {
     EXPECT_EQ(grid(sheet).back(), (QStringList{"último", "最后"}));
 }
 
-// However the text is cut into pieces, quotes and line ends across the cuts read the same.
+// However the bytes are cut into pieces (inside a character, too), quotes and line ends across
+// the cuts read the same, in either encoding.
 TEST(TextTable, PiecesReadAsTheWhole) {
-    const QString text = QStringLiteral("\"a\"\"b\",\"x\r\ny\"\r\nc,d\re,\"f,g\"\"\"\n");
-    const auto parse = [](const QString& all, int piece) {
+    const QString text = QStringLiteral("\"a\"\"ñ\",\"x\r\n男\"\r\nc,孩d\re,\"f,g\"\"\"\n");
+    const QVector<QStringList> expected{{"a\"ñ", "x\r\n男"}, {"c", "孩d"}, {"e", "f,g\""}};
+    const auto parse = [](const QByteArray& all, TextEncoding encoding, int piece) {
         SheetCollector cells({});
-        DelimitedParser parser(',', cells);
-        for (int at = 0; at < all.size(); at += piece) parser.feed(QStringView(all).mid(at, piece));
+        DelimitedParser parser(',', encoding, cells);
+        for (int at = 0; at < all.size(); at += piece)
+            EXPECT_TRUE(parser.feed(
+                QByteArrayView(all).sliced(at, std::min<qsizetype>(piece, all.size() - at))));
         EXPECT_TRUE(parser.finish());
         return grid(cells.finish());
     };
-    const QVector<QStringList> whole = parse(text, int(text.size()));
-    EXPECT_EQ(whole, (QVector<QStringList>{{"a\"b", "x\r\ny"}, {"c", "d"}, {"e", "f,g\""}}));
-    for (int piece = 1; piece < 6; ++piece) EXPECT_EQ(parse(text, piece), whole) << piece;
+    for (const auto& [bytes, encoding] :
+         {std::pair{text.toUtf8(), TextEncoding::Utf8},
+          std::pair{encodeText(text, CodePage::Chinese), TextEncoding::Gb18030}})
+        for (int piece = 1; piece <= int(bytes.size()); ++piece)
+            EXPECT_EQ(parse(bytes, encoding, piece), expected) << piece;
+}
+
+// The parser splits bytes before decoding them: no byte of a multibyte GB18030 character may be a
+// separator, quote or line end (UTF-8 continuation and lead bytes are all 0x80 or more).
+TEST(TextTable, NoGb18030CharacterHoldsASplittingByte) {
+    const QByteArray splitting("\t\n\r\",;");
+    QString all;
+    for (char32_t c = 0x80; c <= 0x10FFFF; c += c < 0x10000 ? 1 : 97)
+        if (c < 0xD800 || c > 0xDFFF) all += QString::fromUcs4(&c, 1);
+    int checked = 0;
+    for (qsizetype i = 0; i < all.size(); i += all[i].isHighSurrogate() ? 2 : 1) {
+        const QString character = all.mid(i, all[i].isHighSurrogate() ? 2 : 1);
+        const QByteArray bytes = encodeText(character, CodePage::Chinese);
+        if (bytes == "?") continue;
+        ++checked;
+        for (const char b : bytes)
+            ASSERT_FALSE(splitting.contains(b))
+                << character.toStdString() << " " << bytes.toHex().toStdString();
+    }
+    EXPECT_GT(checked, 60000);
+    TempProgramFolder folder;
+    SheetData sheet;
+    ASSERT_EQ(readFile(folder.write("semi.csv", encodeText("昂鞍;𝄞ñ\n€;é;x\n", CodePage::Chinese)),
+                       sheet),
+              SheetProblem::None);
+    EXPECT_EQ(sheet.encoding, TextEncoding::Gb18030);
+    EXPECT_EQ(sheet.separator, ';');
+    EXPECT_EQ(grid(sheet), (QVector<QStringList>{{"昂鞍", "𝄞ñ"}, {"€", "é", "x"}}));
 }
 
 // The encoding found is the same however the bytes arrive, characters cut or not.

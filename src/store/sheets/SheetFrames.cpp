@@ -1,5 +1,7 @@
 #include "store/sheets/SheetFrames.h"
 
+#include "store/sheets/Utf8Text.h"
+
 #include <QtEndian>
 #include <algorithm>
 
@@ -107,7 +109,9 @@ class Reader {
             ok_ = false;
             return {};
         }
-        const QString text = QString::fromUtf8(body_.data() + at_, qsizetype(size));
+        // A text that starts with U+FEFF keeps it (Qt's own decoder would drop it).
+        bool valid = true;
+        const QString text = decodeUtf8(QByteArrayView(body_.data() + at_, size), &valid);
         at_ += size;
         return text;
     }

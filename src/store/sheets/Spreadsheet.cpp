@@ -113,16 +113,41 @@ bool SheetCollector::addText(int row, int column, QString text) {
     used_[size_t(column)] = true;
     if (row >= limits_.maxRows) return true;
     chars_ += text.size();
-    if (chars_ > SheetLimit::kSheetChars || qint64(entries_.size()) >= SheetLimit::kSheetCells) {
+    if (chars_ > SheetLimit::kSheetChars || cells_ >= SheetLimit::kSheetCells) {
         problem_ = SheetProblem::TooLarge;
         return false;
+    }
+    ++cells_;
+    if (inOrder_) {
+        const bool newRow = rows_.isEmpty() || rows_.back().index < row;
+        if (newRow || rows_.back().cells.back().column < column) {
+            if (newRow) {
+                // Rows of a table mostly hold as many cells as the one before.
+                const qsizetype room = rows_.isEmpty() ? 4 : rows_.back().cells.size();
+                rows_.push_back({row, {}});
+                rows_.back().cells.reserve(room);
+            }
+            rows_.back().cells.push_back({column, std::move(text)});
+            return true;
+        }
+        takeOutOfOrder();
     }
     entries_.push_back({row, column, std::move(text)});
     return true;
 }
 
-void SheetCollector::reserve(qint64 cells) {
-    entries_.reserve(size_t(std::clamp<qint64>(cells, 0, SheetLimit::kSheetCells)));
+void SheetCollector::takeOutOfOrder() {
+    inOrder_ = false;
+    entries_.reserve(size_t(std::max(reserved_, cells_)));
+    for (SheetRow& r : rows_)
+        for (SheetCell& c : r.cells) entries_.push_back({r.index, c.column, std::move(c.text)});
+    rows_.clear();
+}
+
+void SheetCollector::reserve(qint64 cells, qint64 rows) {
+    reserved_ = std::clamp<qint64>(cells, 0, SheetLimit::kSheetCells);
+    rows_.reserve(
+        qsizetype(std::clamp<qint64>(rows, 0, std::min(limits_.maxRows, SheetLimit::kRows))));
 }
 
 SheetData SheetCollector::finish() {
@@ -139,12 +164,21 @@ SheetData SheetCollector::finish() {
         position[size_t(c)] = int(out.columns.size());
         out.columns << c;
     }
-    // A cell given twice keeps its last value. Readers of text give their cells in order.
+    if (inOrder_) {
+        out.rows = std::move(rows_);
+        if (out.columnsCut) {
+            for (SheetRow& r : out.rows)
+                r.cells.removeIf(
+                    [&](const SheetCell& c) { return position[size_t(c.column)] < 0; });
+            out.rows.removeIf([](const SheetRow& r) { return r.cells.isEmpty(); });
+        }
+        return out;
+    }
+    // A cell given twice keeps its last value.
     const auto before = [](const Entry& a, const Entry& b) {
         return a.row != b.row ? a.row < b.row : a.column < b.column;
     };
-    if (!std::is_sorted(entries_.begin(), entries_.end(), before))
-        std::stable_sort(entries_.begin(), entries_.end(), before);
+    std::stable_sort(entries_.begin(), entries_.end(), before);
     qsizetype rows = 0;
     for (size_t i = 0; i < entries_.size(); ++i)
         if (i == 0 || entries_[i].row != entries_[i - 1].row) ++rows;

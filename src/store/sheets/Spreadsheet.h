@@ -64,6 +64,9 @@ struct SheetRow {
     int index;                 // sheet row from 0
     QVector<SheetCell> cells;  // ascending columns, no empty texts
 };
+// Both only hold Qt containers: a growing list moves them as bytes.
+Q_DECLARE_TYPEINFO(SheetCell, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(SheetRow, Q_RELOCATABLE_TYPE);
 
 // What one read of a worksheet keeps: only rows and columns that hold data.
 struct SheetData {
@@ -84,7 +87,8 @@ struct SheetReadLimits {
     int maxRows = SheetLimit::kRows;
 };
 
-// Gathers a reader's cells in any order and keeps to the limits; the readers share it.
+// Gathers a reader's cells in any order and keeps to the limits; the readers share it. Cells that
+// come in order (most files) go straight into their rows.
 class SheetCollector {
   public:
     explicit SheetCollector(const SheetReadLimits& limits);
@@ -92,8 +96,9 @@ class SheetCollector {
     bool add(int row, int column, const QVariant& value);
     // The same for a cell that is text already.
     bool addText(int row, int column, QString text);
-    // Room for about this many cells, so a large read does not copy what it holds as it grows.
-    void reserve(qint64 cells);
+    // Room for about this many cells and rows, so a large read does not copy what it holds as it
+    // grows.
+    void reserve(qint64 cells, qint64 rows = 0);
     SheetProblem problem() const { return problem_; }
     SheetData finish();
 
@@ -102,8 +107,14 @@ class SheetCollector {
         int row, column;
         QString text;
     };
+    void takeOutOfOrder();
+
     SheetReadLimits limits_;
-    std::vector<Entry> entries_;
+    QVector<SheetRow> rows_;      // the cells so far, while each came after the one before
+    std::vector<Entry> entries_;  // all cells, once one came out of order
+    bool inOrder_ = true;
+    qint64 reserved_ = 0;
+    qint64 cells_ = 0;
     std::vector<bool> used_;
     int rowCount_ = 0;
     qint64 chars_ = 0;

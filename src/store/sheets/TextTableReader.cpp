@@ -1,43 +1,100 @@
 #include "store/sheets/TextTableReader.h"
 
 #include "store/CodePage.h"
+#include "store/sheets/Utf8Text.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <array>
 #include <cstring>
 
 namespace {
 
-constexpr qint64 kPieceBytes = 1 << 20;
+// A file is read in pieces of this size into one buffer, twice (once to find its encoding and
+// separator, once for its cells): the second read comes from the system's cache, cheaper than
+// holding the file in fresh memory.
+constexpr qint64 kPieceBytes = 64 << 10;
 constexpr qint64 kSampleBytes = 64 << 10;
-constexpr qint64 kKeptBytes = 32 << 20;
 constexpr int kSampleLines = 100;
 const QByteArray kBom("\xEF\xBB\xBF", 3);
 
-// The next piece of the device: no larger than what is left of a file, so a small table never
-// allocates a whole piece.
-QByteArray nextPiece(QIODevice& in) {
-    const qint64 left = in.isSequential() ? kPieceBytes : in.size() - in.pos();
-    return left > 0 ? in.read(std::min(left, kPieceBytes)) : QByteArray();
+// The next piece of the device into piece, whose room serves every piece; false at the end.
+bool nextPiece(QIODevice& in, QByteArray& piece) {
+    piece.resize(kPieceBytes);
+    const qint64 read = in.read(piece.data(), kPieceBytes);
+    piece.resize(std::max<qint64>(read, 0));
+    return read > 0;
 }
 
-QString decode(QByteArrayView bytes, TextEncoding encoding) {
-    if (encoding == TextEncoding::Gb18030)
-        return decodeText(bytes.toByteArray(), CodePage::Chinese);
-    return QString::fromUtf8(bytes);
+// U+FEFF as the encoding writes it.
+QByteArrayView byteOrderMark(TextEncoding encoding) {
+    return encoding == TextEncoding::Gb18030 ? QByteArrayView("\x84\x31\x95\x33", 4)
+                                             : QByteArrayView(kBom);
+}
+
+// The table from the device. With notUtf8 given, a UTF-8 read stops at the first field that is
+// no UTF-8 and *notUtf8 says so.
+SheetProblem readPieces(QIODevice& in, TextEncoding encoding, char separator,
+                        const SheetReadLimits& limits, SheetData& out, bool* notUtf8 = nullptr) {
+    const qint64 size = in.isSequential() ? -1 : in.size();
+    out = SheetData();
+    SheetCollector cells(limits);
+    DelimitedParser parser(separator, encoding, cells);
+    if (notUtf8) parser.stopAtInvalidUtf8();
+    const auto stopped = [&] {
+        if (notUtf8) *notUtf8 = parser.notUtf8();
+        return parser.problem();
+    };
+    // Pieces end after a line feed, so a record runs on into the next piece only inside quotes,
+    // and a line with no end is found before it is all held.
+    QByteArray carry;  // the bytes after the last line feed so far
+    QByteArray piece;
+    bool first = true;
+    for (;;) {
+        const bool last = !nextPiece(in, piece);
+        if (first && size > 0 && !last) {
+            // A cell of a table takes a dozen bytes or more; the rows are the lines of the
+            // first sample in proportion.
+            const QByteArrayView sample =
+                QByteArrayView(piece).first(std::min<qsizetype>(piece.size(), kSampleBytes));
+            const qint64 lines = std::count(sample.begin(), sample.end(), '\n') + 1;
+            cells.reserve(size / 12, lines * size / sample.size());
+        }
+        if (!carry.isEmpty()) carry.append(QByteArrayView(piece));
+        const QByteArrayView all = carry.isEmpty() ? QByteArrayView(piece) : QByteArrayView(carry);
+        const qsizetype cut = last ? all.size() : all.lastIndexOf('\n') + 1;
+        if (cut <= 0) {
+            if (last) break;
+            if (all.size() > 4 * qint64(SheetLimit::kRecordChars)) return SheetProblem::LineTooLong;
+            if (carry.isEmpty()) carry = all.toByteArray();
+            continue;
+        }
+        QByteArrayView text = all.first(cut);
+        const QByteArrayView mark = byteOrderMark(encoding);
+        if (first && text.startsWith(mark)) text = text.sliced(mark.size());
+        first = false;
+        if (!parser.feed(text)) return stopped();
+        carry = all.sliced(cut).toByteArray();
+        if (last) break;
+    }
+    if (!parser.finish()) return stopped();
+    out = cells.finish();
+    out.separator = separator;
+    out.encoding = encoding;
+    return SheetProblem::None;
 }
 
 }  // namespace
 
 void EncodingSniffer::feed(QByteArrayView bytes) {
+    if (bytes.isEmpty()) return;  // an empty file's bytes have no address
     for (qsizetype i = 0; i < bytes.size() && seen_ + i < kBom.size(); ++i)
         if (bomBytes_ == seen_ + i && bytes[i] == kBom[seen_ + i]) ++bomBytes_;
     seen_ += bytes.size();
     if (std::memchr(bytes.data(), 0, size_t(bytes.size()))) binary_ = true;
-    if (!utf8_) return;
+    if (!utf8_ || !utf8Checked_) return;
     qsizetype from = 0;
     // The end of a character the last piece began.
     for (; pending_ > 0 && from < bytes.size(); ++from, --pending_)
@@ -70,18 +127,18 @@ TextEncoding EncodingSniffer::result() const {
     return utf8_ ? TextEncoding::Utf8 : TextEncoding::Gb18030;
 }
 
-char findSeparator(QStringView sample, char fallback) {
+char findSeparator(QByteArrayView sample, char fallback) {
     static constexpr std::array<char, 3> kCandidates{'\t', ';', ','};
     QVector<std::array<int, 3>> lines;
     std::array<int, 3> counts{};
     bool quoted = false, any = false;
-    for (const QChar c : sample) {
-        if (c == u'"') {
+    for (const char c : sample) {
+        if (c == '"') {
             quoted = !quoted;
             any = true;
         } else if (quoted) {
             continue;
-        } else if (c == u'\n' || c == u'\r') {
+        } else if (c == '\n' || c == '\r') {
             if (any) lines << counts;
             counts = {};
             any = false;
@@ -89,7 +146,7 @@ char findSeparator(QStringView sample, char fallback) {
         } else {
             any = true;
             for (size_t k = 0; k < kCandidates.size(); ++k)
-                if (c == QLatin1Char(kCandidates[k])) ++counts[k];
+                if (c == kCandidates[k]) ++counts[k];
         }
     }
     if (any && lines.size() < kSampleLines) lines << counts;
@@ -109,30 +166,73 @@ char findSeparator(QStringView sample, char fallback) {
     return best;
 }
 
+DelimitedParser::DelimitedParser(char separator, TextEncoding encoding, SheetCollector& out)
+    : separator_(separator), gb18030_(encoding == TextEncoding::Gb18030), out_(out) {
+    for (const char c : {separator, '\n', '\r'}) stops_[quint8(c)] = true;
+}
+
 bool DelimitedParser::fail(SheetProblem problem) {
     problem_ = problem;
     return false;
 }
 
-bool DelimitedParser::append(const QChar* from, const QChar* to) {
+bool DelimitedParser::append(const char* from, const char* to) {
     fieldStarted_ = recordStarted_ = true;
-    // Most fields come in one piece: one allocation of their size.
-    if (field_.isEmpty())
-        field_ = QString(from, to - from);
+    if (quoteDropped_) {
+        // The bytes on either side of a quote are decoded apart, as a whole line would be.
+        if (!endSegment()) return false;
+        quoteDropped_ = false;
+    } else if (spanTo_ != from) {
+        keepSpan();  // the segment went on from the last piece
+    }
+    if (spanTo_ != from) spanFrom_ = from;
+    spanTo_ = to;
+    // A character takes at most four bytes: past that many the field is too long whatever it
+    // holds, and is not gathered further.
+    const qint64 chars = text_.size() + (kept_.size() + (spanTo_ - spanFrom_)) / 4;
+    if (chars > SheetLimit::kCellChars)
+        return fail(recordChars_ + chars > SheetLimit::kRecordChars ? SheetProblem::LineTooLong
+                                                                    : SheetProblem::CellTooLong);
+    return true;
+}
+
+void DelimitedParser::keepSpan() {
+    if (spanFrom_ != spanTo_) kept_.append(spanFrom_, spanTo_ - spanFrom_);
+    spanFrom_ = spanTo_ = nullptr;
+}
+
+bool DelimitedParser::endSegment() {
+    if (!kept_.isEmpty()) keepSpan();
+    const QByteArrayView bytes =
+        kept_.isEmpty() ? QByteArrayView(spanFrom_, spanTo_ - spanFrom_) : QByteArrayView(kept_);
+    spanFrom_ = spanTo_ = nullptr;
+    if (bytes.isEmpty()) return true;
+    bool valid = true;
+    QString text = gb18030_ ? decodeText(bytes, CodePage::Chinese) : decodeUtf8(bytes, &valid);
+    if (!kept_.isEmpty()) kept_.resize(0);  // its room serves the next field that needs it
+    if (!valid && stopAtInvalid_) {
+        notUtf8_ = true;
+        return fail(SheetProblem::NotSpreadsheet);
+    }
+    if (text_.isEmpty())
+        text_ = std::move(text);
     else
-        field_.append(from, to - from);
-    recordChars_ += to - from;
-    if (recordChars_ > SheetLimit::kRecordChars) return fail(SheetProblem::LineTooLong);
-    if (field_.size() > SheetLimit::kCellChars) return fail(SheetProblem::CellTooLong);
+        text_ += text;
     return true;
 }
 
 bool DelimitedParser::endField() {
+    if (!endSegment()) return false;
+    QString text = std::move(text_);
+    text_ = QString();
+    quoteDropped_ = false;
+    recordChars_ += text.size();
+    if (recordChars_ > SheetLimit::kRecordChars) return fail(SheetProblem::LineTooLong);
+    if (text.size() > SheetLimit::kCellChars) return fail(SheetProblem::CellTooLong);
     if (column_ >= SheetLimit::kColumns || row_ >= SheetLimit::kRows)
         return fail(SheetProblem::TooLarge);
-    if (!field_.isEmpty() && !out_.addText(row_, column_, std::move(field_)))
+    if (!text.isEmpty() && !out_.addText(row_, column_, std::move(text)))
         return fail(out_.problem());
-    field_ = QString();
     fieldStarted_ = false;
     ++column_;
     return true;
@@ -147,21 +247,21 @@ bool DelimitedParser::endRecord() {
     return true;
 }
 
-bool DelimitedParser::feed(QStringView text) {
+bool DelimitedParser::feed(QByteArrayView bytes) {
     if (problem_ != SheetProblem::None) return false;
-    const QChar* p = text.data();
-    const QChar* const end = p + text.size();
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
     while (p < end) {
         if (skipLf_) {
             skipLf_ = false;
-            if (*p == u'\n') {
+            if (*p == '\n') {
                 ++p;
                 continue;
             }
         }
         if (quoteSeen_) {
             quoteSeen_ = false;
-            if (*p == u'"') {  // a doubled quote stands for one
+            if (*p == '"') {  // a doubled quote stands for one
                 if (!append(p, p + 1)) return false;
                 ++p;
                 continue;
@@ -169,21 +269,21 @@ bool DelimitedParser::feed(QStringView text) {
             quoted_ = false;  // the closing quote: what follows is read as unquoted
         }
         if (quoted_) {
-            const QChar* q = p;
-            while (q < end && *q != u'"') ++q;
+            const auto* q = static_cast<const char*>(std::memchr(p, '"', size_t(end - p)));
+            if (!q) q = end;
             if (q > p && !append(p, q)) return false;
             if (q == end) break;
-            quoteSeen_ = true;
+            quoteSeen_ = quoteDropped_ = true;
             p = q + 1;
             continue;
         }
-        if (*p == u'"' && !fieldStarted_) {
-            quoted_ = fieldStarted_ = recordStarted_ = true;
+        if (*p == '"' && !fieldStarted_) {
+            quoted_ = fieldStarted_ = recordStarted_ = quoteDropped_ = true;
             ++p;
             continue;
         }
-        const QChar* q = p;
-        while (q < end && *q != separator_ && *q != u'\n' && *q != u'\r') ++q;
+        const char* q = p;
+        while (q < end && !stops_[quint8(*q)]) ++q;
         if (q > p && !append(p, q)) return false;
         if (q == end) break;
         if (*q == separator_) {
@@ -191,10 +291,12 @@ bool DelimitedParser::feed(QStringView text) {
             if (!endField()) return false;
         } else {
             if (!endRecord()) return false;
-            skipLf_ = *q == u'\r';
+            skipLf_ = *q == '\r';
         }
         p = q + 1;
     }
+    // The piece goes away: a field it leaves open keeps its bytes.
+    keepSpan();
     return true;
 }
 
@@ -211,19 +313,13 @@ std::unique_ptr<Spreadsheet> TextTableReader::open(const QString& path, SheetPro
         *problem = SheetProblem::NotSpreadsheet;
         return nullptr;
     }
-    // The whole file decides the encoding: a GB18030 line far down is no UTF-8 file. A file of
-    // the usual size is kept as read, so reading the table does not read it again.
-    EncodingSniffer sniffer;
-    QByteArray head;
-    QByteArray whole;
-    const bool keep = file.size() <= kKeptBytes;
-    if (keep) whole.reserve(file.size());
-    for (;;) {
-        const QByteArray piece = nextPiece(file);
-        if (piece.isEmpty()) break;
+    // The whole file decides the encoding: a GB18030 line far down is no UTF-8 file. Whether
+    // the bytes are UTF-8 is found as the read decodes its fields, not in a pass of their own.
+    EncodingSniffer sniffer(false);
+    QByteArray head, piece;
+    while (nextPiece(file, piece)) {
         if (head.size() < kSampleBytes) head += piece.left(kSampleBytes - head.size());
         sniffer.feed(piece);
-        if (keep) whole += piece;
     }
     const TextEncoding encoding = sniffer.result();
     if (encoding == TextEncoding::None) {
@@ -232,59 +328,38 @@ std::unique_ptr<Spreadsheet> TextTableReader::open(const QString& path, SheetPro
     }
     if (file.size() > head.size()) head.truncate(head.lastIndexOf('\n') + 1);
     const char fallback = QFileInfo(path).suffix().toLower() == QStringLiteral("tsv") ? '\t' : ',';
-    const char separator = findSeparator(decode(head, encoding), fallback);
+    const char separator = findSeparator(head, fallback);
     *problem = SheetProblem::None;
     auto reader = std::unique_ptr<TextTableReader>(
         new TextTableReader(path, QFileInfo(path).completeBaseName(), encoding, separator));
-    if (keep) reader->bytes_ = whole.isNull() ? QByteArray("") : whole;
+    reader->utf8Unchecked_ = encoding == TextEncoding::Utf8;
     return reader;
 }
 
 SheetProblem TextTableReader::readSheet(int index, const SheetReadLimits& limits, SheetData& out) {
     out = SheetData();
     if (index != 0) return SheetProblem::Empty;
-    if (!bytes_.isNull()) {
-        QBuffer buffer(&bytes_);
-        buffer.open(QIODevice::ReadOnly);
-        return read(buffer, encoding_, separator_, limits, out);
-    }
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly)) return SheetProblem::Damaged;
-    return read(file, encoding_, separator_, limits, out);
+    if (!utf8Unchecked_) return readPieces(file, encoding_, separator_, limits, out);
+    bool notUtf8 = false;
+    const SheetProblem problem = readPieces(file, encoding_, separator_, limits, out, &notUtf8);
+    utf8Unchecked_ = false;
+    if (problem == SheetProblem::None) return problem;  // every field was UTF-8
+    // Stopped by a field that is no UTF-8 or by a limit: every byte decides (a character cut off
+    // at the very end still leaves a UTF-8 file).
+    EncodingSniffer sniffer;
+    QByteArray piece;
+    if (!file.seek(0)) return SheetProblem::Damaged;
+    while (nextPiece(file, piece)) sniffer.feed(piece);
+    encoding_ = sniffer.result();
+    if (encoding_ == TextEncoding::None) return SheetProblem::Damaged;  // changed since opened
+    if (encoding_ == TextEncoding::Utf8 && !notUtf8) return problem;
+    if (!file.seek(0)) return SheetProblem::Damaged;
+    return readPieces(file, encoding_, separator_, limits, out);
 }
 
 SheetProblem TextTableReader::read(QIODevice& in, TextEncoding encoding, char separator,
                                    const SheetReadLimits& limits, SheetData& out) {
-    out = SheetData();
-    SheetCollector cells(limits);
-    // A cell of a table takes a dozen bytes or more.
-    if (!in.isSequential()) cells.reserve(in.size() / 12);
-    DelimitedParser parser(separator, cells);
-    // Pieces end after a line feed, which no UTF-8 or GB18030 character holds, so each decodes
-    // by itself; a quoted field may still run on into the next piece.
-    QByteArray carry;
-    bool first = true;
-    for (;;) {
-        const QByteArray piece = nextPiece(in);
-        const bool last = piece.isEmpty();
-        carry += piece;
-        const qsizetype cut = last ? carry.size() : carry.lastIndexOf('\n') + 1;
-        if (cut <= 0) {
-            if (last) break;
-            if (carry.size() > 4 * qint64(SheetLimit::kRecordChars))
-                return SheetProblem::LineTooLong;
-            continue;
-        }
-        QString text = decode(QByteArrayView(carry).first(cut), encoding);
-        carry.remove(0, cut);
-        if (first && text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-        first = false;
-        if (!parser.feed(text)) return parser.problem();
-        if (last) break;
-    }
-    if (!parser.finish()) return parser.problem();
-    out = cells.finish();
-    out.separator = separator;
-    out.encoding = encoding;
-    return SheetProblem::None;
+    return readPieces(in, encoding, separator, limits, out);
 }

@@ -1,5 +1,6 @@
 #include "store/sheets/XlsxReader.h"
 
+#include "store/sheets/Utf8Text.h"
 #include "store/sheets/ZipPackage.h"
 
 #include <zip.h>
@@ -54,8 +55,11 @@ bool parse(QByteArray& bytes, pugi::xml_document& doc) {
 // "_xHHHH_" stands for a character XML cannot carry.
 QString itemText(const pugi::xml_node& item) {
     QString text;
+    bool valid = true;  // bytes that are no UTF-8 get Qt's replacement characters either way
     if (pugi::xml_node t = child(item, "t")) {
-        text = QString::fromUtf8(t.text().get());
+        text = decodeUtf8(t.text().get(), &valid);
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);  // as Qt's decoder has always read it
     } else {
         QByteArray utf8;
         for (pugi::xml_node r = item.first_child(); r; r = r.next_sibling())
@@ -290,7 +294,9 @@ SheetProblem XlsxReader::readSheet(int index, const SheetReadLimits& limits, She
     const pugi::xml_node data = child(doc.document_element(), "sheetData");
     SheetCollector cells(limits);
     // A cell takes some 30 bytes of the part ("<c r="B12" t="s"><v>7</v></c>").
-    cells.reserve(bytes.size() / 30);
+    qint64 rows = 0;
+    for (pugi::xml_node row = data.first_child(); row; row = row.next_sibling()) ++rows;
+    cells.reserve(bytes.size() / 30, rows);
     // Rows and cells without a reference follow the one before; a reference that is no cell
     // of the sheet, or a row or column counted past the last, is a damaged file.
     int nextRow = 0;
