@@ -56,16 +56,12 @@ QStringList stepStatements(int version) {
                 "CREATE INDEX TB_Word_Lesson ON TB_Word (Lesson)",
                 "CREATE INDEX TB_Sentence_Lesson ON TB_Sentence (Lesson)",
             };
-        case 5:
-            // The due order's index leads with the same column: this one only cost each verdict
-            // a page more to write.
-            return {"DROP INDEX IF EXISTS ReviewCard_Due"};
         default:
             return {};
     }
 }
 
-constexpr int kCurrent = 5;
+constexpr int kCurrent = 4;
 
 std::optional<int> scalarInt(QSqlDatabase& db, const QString& sql) {
     QSqlQuery q(db);
