@@ -337,6 +337,9 @@ TEST(SheetCollector, CellsInAnyOrderGiveTheSameRows) {
     EXPECT_EQ(shape(collect(ordered)), expected);
     const QVector<Cell> shuffled{{3, 2, "d"}, {0, 2, "b"}, {5, 0, "e"}, {0, 0, "a"}, {3, 1, "c"}};
     EXPECT_EQ(shape(collect(shuffled)), expected);
+    // An earlier row's cell in a column right of the last one is still that earlier row's.
+    const QVector<Cell> rowBack{{3, 1, "c"}, {0, 2, "b"}, {0, 0, "a"}, {3, 2, "d"}, {5, 0, "e"}};
+    EXPECT_EQ(shape(collect(rowBack)), expected);
     QVector<Cell> twice = ordered;
     twice.insert(2, {0, 2, "old"});
     std::swap(twice[2], twice[1]);  // {0,2,"old"} then {0,2,"b"}: the last one wins

@@ -120,7 +120,9 @@ bool SheetCollector::addText(int row, int column, QString text) {
     ++cells_;
     if (inOrder_) {
         const bool newRow = rows_.isEmpty() || rows_.back().index < row;
-        if (newRow || rows_.back().cells.back().column < column) {
+        const bool onward =
+            !newRow && rows_.back().index == row && rows_.back().cells.back().column < column;
+        if (newRow || onward) {
             if (newRow) {
                 // Rows of a table mostly hold as many cells as the one before.
                 const qsizetype room = rows_.isEmpty() ? 4 : rows_.back().cells.size();
